@@ -1,0 +1,29 @@
+#pragma once
+// An off-screen RGBA canvas shown as a node. Between begin() and end(), drawInto(node) draws a
+// node (with its children, at its own transform) into the canvas; drawing takes effect at once.
+#include "engine/base/Color.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+class RenderTexture : public Node {
+public:
+    static RenderTexture* create(int widthPixels, int heightPixels);
+    bool init(int widthPixels, int heightPixels);
+    const char* typeName() const override { return "RenderTexture"; }
+
+    void clear(Color4F color);
+    void begin();
+    void drawInto(Node* node);
+    void end();
+    Texture* texture() const;
+    Sprite* sprite() const { return sprite_; }  // the child that shows the canvas
+
+    ~RenderTexture() override;
+
+private:
+    Sprite* sprite_ = nullptr;
+    bool drawing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The store as a JSON file. Writes are atomic: a temporary file beside it is written, synced and
+// renamed over the old one, so a crash leaves the old file or the new one, never a torn one.
+// A missing file is an empty store; a corrupt one is kept aside as "<name>.corrupt-<n>", reported
+// once, and the store starts empty.
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+class FileStore : public StoreBackend {
+public:
+    explicit FileStore(std::filesystem::path file);
+    std::optional<StoreValue> get(const std::string& key) override;
+    void set(const std::string& key, const StoreValue& value) override;
+    void flush() override;  // writes only when something changed
+    // Where a corrupt file was moved at load time, empty if none.
+    const std::filesystem::path& corruptCopy() const { return corruptCopy_; }
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path corruptCopy_;
+    std::unordered_map<std::string, StoreValue> entries_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

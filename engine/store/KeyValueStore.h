@@ -1,0 +1,54 @@
+#pragma once
+// The persistent key-value store: typed get with a default, set, flush. The front end traces
+// writes ("store" events); backends keep the entries: in memory, in a JSON file, or the host's.
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using StoreValue = std::variant<bool, int, float, std::string>;
+
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    virtual std::optional<StoreValue> get(const std::string& key) = 0;
+    virtual void set(const std::string& key, const StoreValue& value) = 0;
+    virtual void flush() = 0;
+};
+
+class MemoryStore : public StoreBackend {
+public:
+    std::optional<StoreValue> get(const std::string& key) override;
+    void set(const std::string& key, const StoreValue& value) override;
+    void flush() override {}
+
+private:
+    std::unordered_map<std::string, StoreValue> entries_;
+};
+
+class KeyValueStore {
+public:
+    KeyValueStore();  // in memory until a backend is set
+    void setBackend(std::unique_ptr<StoreBackend> backend);
+    StoreBackend& backend() { return *backend_; }
+
+    // A missing key, or one stored with another type, reads as the default.
+    bool getBool(const std::string& key, bool fallback = false);
+    int getInt(const std::string& key, int fallback = 0);
+    float getFloat(const std::string& key, float fallback = 0);
+    std::string getString(const std::string& key, const std::string& fallback = {});
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+    void flush();
+
+private:
+    void set(const std::string& key, const StoreValue& value);
+    std::unique_ptr<StoreBackend> backend_;
+};
+
+}  // namespace engine
+#include <unordered_map>

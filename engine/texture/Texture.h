@@ -1,0 +1,39 @@
+#pragma once
+// A decoded image: premultiplied ARGB32 pixels (pixman's a8r8g8b8), top row first.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    static Texture* createEmpty(const std::string& file = {});  // 0 x 0, autoreleased
+    static Texture* create(int width, int height, std::vector<uint32_t> pixels,
+                           const std::string& file = {});  // autoreleased
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {float(width_), float(height_)}; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    const std::string& file() const { return file_; }
+
+    const uint32_t* pixels() const { return pixels_.data(); }
+    uint32_t* mutablePixels() { ++version_; return pixels_.data(); }
+    // Bumped whenever the pixels may have changed, so derived images (tinted copies) can be
+    // cached by (texture, version).
+    uint64_t version() const { return version_; }
+    void markChanged() { ++version_; }
+    void resize(int width, int height);  // cleared to transparent
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+    std::string file_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine

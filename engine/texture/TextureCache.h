@@ -1,0 +1,32 @@
+#pragma once
+// One texture per file name, looked up in the asset folder. A file that is missing, cannot be
+// decoded or is too large gives an empty texture (reported once), never a failure.
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Ref.h"
+#include "engine/texture/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    // Never null: an empty texture stands in for anything that cannot be loaded.
+    Texture* add(const std::string& file);
+    Texture* find(const std::string& file) const;  // null if not cached
+    void removeUnused();  // drops textures nothing else holds
+    void removeAll();
+    size_t count() const { return textures_.size(); }
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+};
+
+// Where images, sounds, particle files and fonts are found.
+void setAssetRoot(const std::filesystem::path& root);
+const std::filesystem::path& assetRoot();
+// The path of an asset by name, or empty when there is no such file.
+std::filesystem::path findAsset(const std::string& file);
+
+}  // namespace engine
