@@ -18,12 +18,16 @@ public:
     void flush() override;  // writes only when something changed
     // Where a corrupt file was moved at load time, empty if none.
     const std::filesystem::path& corruptCopy() const { return corruptCopy_; }
+    // For tests: later flushes stop after the temporary file is written and synced, before the
+    // rename, as a crash at that point would.
+    void simulateCrashBeforeRename(bool on) { crashBeforeRename_ = on; }
 
 private:
     std::filesystem::path file_;
     std::filesystem::path corruptCopy_;
     std::unordered_map<std::string, StoreValue> entries_;
     bool dirty_ = false;
+    bool crashBeforeRename_ = false;
 };
 
 }  // namespace engine

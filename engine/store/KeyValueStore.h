@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 namespace engine {
@@ -51,4 +52,3 @@ private:
 };
 
 }  // namespace engine
-#include <unordered_map>

@@ -1,0 +1,209 @@
+#include "engine/store/FileStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+// File layout: one object per key that keeps the type, so a float 1.0 reads back as a float:
+//   {"Scale_Ratio": {"type": "float", "value": 1.0}, "SpineIndex": {"type": "int", "value": 1}}
+// JSON has no NaN or infinity; such floats are written as "nan", "inf" or "-inf".
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr const char* kTag = "store";
+constexpr const char* kTypeNames[] = {"bool", "int", "float", "string"};
+
+json floatToJson(float v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    return v;
+}
+
+std::optional<float> floatFromJson(const json& v) {
+    if (v.is_number()) return v.get<float>();
+    if (!v.is_string()) return std::nullopt;
+    const auto& s = v.get_ref<const std::string&>();
+    if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (s == "inf") return std::numeric_limits<float>::infinity();
+    if (s == "-inf") return -std::numeric_limits<float>::infinity();
+    return std::nullopt;
+}
+
+json toJson(const StoreValue& value) {
+    json entry = {{"type", kTypeNames[value.index()]}};
+    std::visit(
+        [&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                entry["value"] = floatToJson(v);
+            else
+                entry["value"] = v;
+        },
+        value);
+    return entry;
+}
+
+std::optional<StoreValue> fromJson(const json& entry) {
+    if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") ||
+        !entry.contains("value") || !entry["type"].is_string())
+        return std::nullopt;
+    const std::string& type = entry["type"].get_ref<const std::string&>();
+    const json& v = entry["value"];
+    if (type == "bool" && v.is_boolean()) return StoreValue(v.get<bool>());
+    if (type == "int" && v.is_number_integer()) {
+        if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max()))
+            return std::nullopt;
+        const int64_t n = v.get<int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return StoreValue(int(n));
+    }
+    if (type == "float")
+        if (auto f = floatFromJson(v)) return StoreValue(*f);
+    if (type == "string" && v.is_string()) return StoreValue(v.get<std::string>());
+    return std::nullopt;
+}
+
+// Whole file, or nothing when it cannot be read.
+std::optional<std::string> readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+// The entries, or nothing when the text is not a store file.
+std::optional<std::unordered_map<std::string, StoreValue>> parse(const std::string& text) {
+    const json document = json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) return std::nullopt;
+    std::unordered_map<std::string, StoreValue> entries;
+    for (const auto& [key, entry] : document.items()) {
+        auto value = fromJson(entry);
+        if (!value) return std::nullopt;
+        entries.emplace(key, std::move(*value));
+    }
+    return entries;
+}
+
+fs::path firstFreeCorruptName(const fs::path& file) {
+    for (int n = 1;; ++n) {
+        fs::path candidate = file;
+        candidate += ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+    }
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool syncDirectory(const fs::path& directory) {
+    const int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+FileStore::FileStore(fs::path file) : file_(std::move(file)) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file_, ec))) return;  // first start: empty store
+    const auto text = readText(file_);
+    auto entries = text ? parse(*text) : std::nullopt;
+    if (entries) {
+        entries_ = std::move(*entries);
+        return;
+    }
+    // Keep the damaged file for inspection instead of overwriting it with the next flush.
+    const fs::path aside = firstFreeCorruptName(file_);
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        ENGINE_LOG_WARN(kTag, "%s is not a valid store file and could not be moved aside (%s)",
+                        file_.c_str(), ec.message().c_str());
+        return;
+    }
+    corruptCopy_ = aside;
+    ENGINE_LOG_WARN(kTag, "%s is not a valid store file; kept as %s, starting empty", file_.c_str(),
+                    aside.c_str());
+}
+
+std::optional<StoreValue> FileStore::get(const std::string& key) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+}
+
+void FileStore::set(const std::string& key, const StoreValue& value) {
+    auto [it, inserted] = entries_.try_emplace(key, value);
+    if (!inserted) {
+        // NaN never equals itself; compare bits so storing NaN again is no change.
+        const bool same = it->second.index() == value.index() &&
+                          (std::holds_alternative<float>(value)
+                               ? std::memcmp(&std::get<float>(it->second), &std::get<float>(value),
+                                             sizeof(float)) == 0
+                               : it->second == value);
+        if (same) return;
+        it->second = value;
+    }
+    dirty_ = true;
+}
+
+void FileStore::flush() {
+    if (!dirty_) return;
+    json document = json::object();
+    for (const auto& [key, value] : entries_) document[key] = toJson(value);
+    const std::string data = document.dump(2) + "\n";
+
+    fs::path temp = file_;
+    temp += ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ENGINE_LOG_WARN(kTag, "cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        return;  // still dirty: the next flush tries again
+    }
+    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ENGINE_LOG_WARN(kTag, "cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
+        return;
+    }
+    if (crashBeforeRename_) return;  // as if the process died here
+    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+        ENGINE_LOG_WARN(kTag, "cannot replace %s: %s", file_.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
+        return;
+    }
+    // Make the rename itself durable.
+    if (!syncDirectory(file_.parent_path()))
+        ENGINE_LOG_WARN(kTag, "cannot sync the folder of %s", file_.c_str());
+    dirty_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/texture/ImageDecoder.h"
+
+// clang-format off
+#include <cstdio>   // jpeglib.h uses FILE
+#include <jpeglib.h>
+#include <jerror.h>  // needs jpeglib.h
+// clang-format on
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr uint8_t kJpegMagic[3] = {0xff, 0xd8, 0xff};
+
+void setError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+uint32_t premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+// ---- PNG ----
+
+struct PngReadState {
+    std::span<const uint8_t> bytes;
+    size_t offset = 0;
+    std::string message;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* state = static_cast<PngReadState*>(png_get_io_ptr(png));
+    if (state->bytes.size() - state->offset < length) png_error(png, "truncated data");
+    std::memcpy(out, state->bytes.data() + state->offset, length);
+    state->offset += length;
+}
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
+    if (state) state->message = message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// Everything that changes between setjmp and a possible longjmp lives on the heap, reached
+// through a pointer that never changes, so its value is well defined after the jump.
+struct PngJob {
+    PngReadState state;
+    DecodedImage image;
+    std::vector<png_bytep> rows;
+    std::vector<uint8_t> rgba;
+};
+
+std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::string* error) {
+    const auto job = std::make_unique<PngJob>();
+    job->state.bytes = bytes;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &job->state, pngError, pngWarning);
+    if (!png) return setError(error, "out of memory"), std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return setError(error, "out of memory"), std::nullopt;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        const std::string& message = job->state.message;
+        setError(error, "PNG: " + (message.empty() ? std::string("bad data") : message));
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &job->state, pngRead);
+    // libpng refuses larger headers itself, before any pixel memory is allocated.
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
+        png_error(png, "image too large");
+
+    png_set_expand(png);  // palette and low-bit grey to 8 bits, tRNS to alpha
+    png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
+
+    job->rgba.resize(size_t(width) * height * 4);
+    job->rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        job->rows[y] = job->rgba.data() + size_t(y) * width * 4;
+    png_read_image(png, job->rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+
+    DecodedImage& image = job->image;
+    image.width = int(width);
+    image.height = int(height);
+    image.pixels.resize(size_t(width) * height);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const uint8_t* p = &job->rgba[i * 4];
+        image.pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
+    }
+    return std::move(image);
+}
+
+// ---- JPEG ----
+
+struct JpegJob {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr manager{};
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+    bool endedEarly = false;
+    DecodedImage image;
+    std::vector<uint8_t> row;
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* job = static_cast<JpegJob*>(info->client_data);
+    info->err->format_message(info, job->message);
+    std::longjmp(job->jump, 1);
+}
+
+// libjpeg pads a stream that ends early with grey and only warns; remember that, so a
+// truncated file is refused instead of showing half a picture.
+void jpegMessage(j_common_ptr info, int level) {
+    auto* job = static_cast<JpegJob*>(info->client_data);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) job->endedEarly = true;
+}
+
+std::optional<DecodedImage> decodeJpeg(std::span<const uint8_t> bytes, std::string* error) {
+    const auto job = std::make_unique<JpegJob>();
+    job->info.err = jpeg_std_error(&job->manager);
+    job->manager.error_exit = jpegErrorExit;
+    job->manager.emit_message = jpegMessage;
+    job->info.client_data = job.get();  // kept by jpeg_create_decompress
+    if (setjmp(job->jump)) {
+        jpeg_destroy_decompress(&job->info);
+        setError(error, std::string("JPEG: ") + job->message);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&job->info);
+    jpeg_mem_src(&job->info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&job->info, TRUE);
+    if (job->info.image_width == 0 || job->info.image_height == 0 ||
+        job->info.image_width > kMaxImageSide || job->info.image_height > kMaxImageSide) {
+        jpeg_destroy_decompress(&job->info);
+        setError(error, "JPEG: image too large");
+        return std::nullopt;
+    }
+    job->info.out_color_space = JCS_RGB;  // libjpeg converts greyscale and CMYK
+    jpeg_start_decompress(&job->info);
+    const int width = int(job->info.output_width), height = int(job->info.output_height);
+    DecodedImage& image = job->image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(size_t(width) * height);
+    job->row.resize(size_t(width) * job->info.output_components);
+    while (job->info.output_scanline < job->info.output_height && !job->endedEarly) {
+        const size_t y = job->info.output_scanline;
+        JSAMPROW rowPointer = job->row.data();
+        if (jpeg_read_scanlines(&job->info, &rowPointer, 1) != 1) break;
+        uint32_t* out = &image.pixels[y * width];
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &job->row[size_t(x) * 3];
+            out[x] = 0xff000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    const bool complete = !job->endedEarly && job->info.output_scanline == job->info.output_height;
+    if (complete) jpeg_finish_decompress(&job->info);
+    const bool endedEarly = job->endedEarly;
+    jpeg_destroy_decompress(&job->info);
+    if (!complete || endedEarly) {
+        setError(error, "JPEG: truncated data");
+        return std::nullopt;
+    }
+    return std::move(image);
+}
+
+}  // namespace
+
+std::optional<DecodedImage> decodeImage(std::span<const uint8_t> bytes, std::string* error) {
+    if (bytes.size() >= sizeof kPngMagic &&
+        std::memcmp(bytes.data(), kPngMagic, sizeof kPngMagic) == 0)
+        return decodePng(bytes, error);
+    if (bytes.size() >= sizeof kJpegMagic &&
+        std::memcmp(bytes.data(), kJpegMagic, sizeof kJpegMagic) == 0)
+        return decodeJpeg(bytes, error);
+    setError(error, "not a PNG or JPEG image");
+    return std::nullopt;
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+void pngWriteError(png_structp png, png_const_charp message) {
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    if (text) *text = message;
+    png_longjmp(png, 1);
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height, const uint32_t* pixels,
+              std::string* error) {
+    if (width <= 0 || height <= 0 || !pixels) return setError(error, "empty image"), false;
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return setError(error, "cannot open " + path), false;
+
+    // Straight (un-premultiplied) RGBA rows, made before libpng can jump.
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t a = p >> 24;
+        auto unmul = [a](uint32_t c) -> uint8_t {
+            if (a == 0) return 0;
+            const uint32_t v = (c * 255 + a / 2) / a;
+            return uint8_t(v > 255 ? 255 : v);
+        };
+        rgba[i * 4 + 0] = unmul((p >> 16) & 0xff);
+        rgba[i * 4 + 1] = unmul((p >> 8) & 0xff);
+        rgba[i * 4 + 2] = unmul(p & 0xff);
+        rgba[i * 4 + 3] = uint8_t(a);
+    }
+    std::vector<png_bytep> rows(height);
+    for (int y = 0; y < height; ++y) rows[y] = rgba.data() + size_t(y) * width * 4;
+
+    std::string message;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &message, pngWriteError, pngWarning);
+    if (!png) return setError(error, "out of memory"), false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return setError(error, "PNG: " + message), false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
+        return setError(error, "write failed: " + path), false;
+    return true;
+}
+
+}  // namespace engine
