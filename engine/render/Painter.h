@@ -16,6 +16,9 @@ struct TextureDraw {
     Color3B tint = Color3B::white();
     BlendFunc blend = BlendFunc::normal();
     bool flipX = false;
+    // The tint changes from frame to frame (particles): it is applied while drawing instead of
+    // being cached as a tinted copy of the texture.
+    bool tintChangesOften = false;
 };
 
 class Painter {

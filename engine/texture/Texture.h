@@ -1,5 +1,6 @@
 #pragma once
 // A decoded image: premultiplied ARGB32 pixels (pixman's a8r8g8b8), top row first.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // cached by (texture, version).
     uint64_t version() const { return version_; }
     void markChanged() { ++version_; }
+    // Unique for the whole run, unlike the address (which a new texture may reuse): caches of
+    // derived images key on it.
+    uint64_t serial() const { return serial_; }
     void resize(int width, int height);  // cleared to transparent
 
 private:
@@ -34,6 +38,11 @@ private:
     std::vector<uint32_t> pixels_;
     std::string file_;
     uint64_t version_ = 0;
+    uint64_t serial_ = nextSerial();
+    static uint64_t nextSerial() {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
+    }
 };
 
 }  // namespace engine
