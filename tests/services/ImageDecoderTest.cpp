@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+// clang-format off
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <random>
+
+#include "TestSupport.h"
+#include "engine/texture/ImageDecoder.h"
+
+namespace {
+
+using engine::decodeImage;
+using engine::writePng;
+using services_test::readBytes;
+using services_test::ScratchDir;
+
+// Premultiplied pixels whose straight form converts back exactly, rows distinct so the row
+// order shows: opaque colours, a transparent pixel and half-transparent ones.
+const std::vector<uint32_t> kPixels = {
+    0xffff0000, 0xff00ff00, 0xff0000ff,  // top row
+    0x00000000, 0x80800000, 0x80404040,  // bottom row
+};
+
+std::vector<uint8_t> pngBytes(const ScratchDir& dir) {
+    const auto path = dir / "fixture.png";
+    std::string error;
+    EXPECT_TRUE(writePng(path.string(), 3, 2, kPixels.data(), &error)) << error;
+    return readBytes(path);
+}
+
+std::vector<uint8_t> jpegBytes(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr err{};
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x) row.insert(row.end(), {r, g, b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    free(buffer);
+    return bytes;
+}
+
+void putBigEndian32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+
+TEST(ImageDecoder, PngRoundTripKeepsPixelsAndRowOrder) {
+    ScratchDir dir;
+    std::string error;
+    const auto image = decodeImage(pngBytes(dir), &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 3);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_EQ(image->pixels, kPixels);
+}
+
+TEST(ImageDecoder, WritePngStoresStraightAlpha) {
+    ScratchDir dir;
+    const auto bytes = pngBytes(dir);
+    // Find the half-transparent red pixel's straight value by decoding the PNG with libpng
+    // itself, without our premultiplication.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    const uint8_t* halfRed = &rgba[(3 + 1) * 4];
+    EXPECT_EQ(halfRed[0], 255);
+    EXPECT_EQ(halfRed[1], 0);
+    EXPECT_EQ(halfRed[3], 0x80);
+}
+
+TEST(ImageDecoder, TruncatedPngIsRefused) {
+    ScratchDir dir;
+    auto bytes = pngBytes(dir);
+    for (size_t keep : {size_t(8), size_t(20), bytes.size() / 2, bytes.size() - 13}) {
+        std::string error;
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + keep);
+        EXPECT_FALSE(decodeImage(cut, &error)) << keep;
+        EXPECT_FALSE(error.empty()) << keep;
+    }
+}
+
+TEST(ImageDecoder, OversizedPngHeaderIsRefused) {
+    ScratchDir dir;
+    auto bytes = pngBytes(dir);
+    // IHDR: length(4) "IHDR"(4) width(4) height(4) ... crc(4), right after the 8-byte magic.
+    ASSERT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+    putBigEndian32(bytes, 16, 9000);
+    putBigEndian32(bytes, 20, 9000);
+    putBigEndian32(bytes, 29, uint32_t(crc32(0, bytes.data() + 12, 17)));
+    std::string error;
+    EXPECT_FALSE(decodeImage(bytes, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ImageDecoder, GarbageIsRefused) {
+    std::mt19937 random(7);
+    std::vector<uint8_t> noise(512);
+    for (auto& b : noise) b = uint8_t(random());
+    const std::vector<std::vector<uint8_t>> prefixes = {
+        {},
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'},
+        {0xff, 0xd8, 0xff},
+    };
+    for (const auto& prefix : prefixes) {
+        for (size_t length : {size_t(0), size_t(1), size_t(40), noise.size()}) {
+            std::vector<uint8_t> bytes = prefix;
+            bytes.insert(bytes.end(), noise.begin(), noise.begin() + length);
+            std::string error;
+            EXPECT_FALSE(decodeImage(bytes, &error)) << prefix.size() << "+" << length;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(ImageDecoder, JpegDecodesOpaqueTopRowFirst) {
+    const auto bytes = jpegBytes(16, 8, 200, 40, 90);
+    std::string error;
+    const auto image = decodeImage(bytes, &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 8);
+    ASSERT_EQ(image->pixels.size(), 16u * 8u);
+    for (uint32_t p : image->pixels) {
+        EXPECT_EQ(p >> 24, 0xffu);
+        EXPECT_NEAR(int((p >> 16) & 0xff), 200, 4);
+        EXPECT_NEAR(int((p >> 8) & 0xff), 40, 4);
+        EXPECT_NEAR(int(p & 0xff), 90, 4);
+    }
+}
+
+TEST(ImageDecoder, TruncatedOrOversizedJpegIsRefused) {
+    const auto whole = jpegBytes(64, 64, 10, 20, 30);
+    std::string error;
+    EXPECT_FALSE(
+        decodeImage(std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2), &error));
+    EXPECT_FALSE(error.empty());
+
+    auto big = whole;
+    size_t sof = 0;
+    for (size_t i = 2; i + 9 < big.size(); ++i)
+        if (big[i] == 0xff && big[i + 1] == 0xc0) sof = i;
+    ASSERT_NE(sof, 0u);
+    // SOF0: marker(2) length(2) precision(1) height(2) width(2)
+    big[sof + 5] = 9000 >> 8, big[sof + 6] = 9000 & 0xff;
+    big[sof + 7] = 9000 >> 8, big[sof + 8] = 9000 & 0xff;
+    error.clear();
+    EXPECT_FALSE(decodeImage(big, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/base/Ref.h"
+#include "engine/texture/ImageDecoder.h"
+#include "engine/texture/TextureCache.h"
+
+namespace {
+
+using namespace engine;
+using services_test::ScratchDir;
+using services_test::TraceRecorder;
+
+class TextureCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previousRoot_ = assetRoot();
+        std::filesystem::create_directories(dir_ / "assets");
+        setAssetRoot(dir_ / "assets");
+        resetMissingAssets();
+        const uint32_t pixels[6] = {0xffffffff, 0xff000000, 0xff112233,
+                                    0xff445566, 0xff778899, 0xffaabbcc};
+        ASSERT_TRUE(writePng((dir_ / "assets" / "a.png").string(), 3, 2, pixels));
+        ASSERT_TRUE(writePng((dir_ / "assets" / "b.png").string(), 1, 1, pixels));
+        ASSERT_TRUE(writePng((dir_ / "outside.png").string(), 1, 1, pixels));
+        services_test::writeText(dir_ / "assets" / "broken.png", "not an image");
+    }
+    void TearDown() override {
+        AutoreleasePool::drain();
+        setAssetRoot(previousRoot_);
+    }
+
+    ScratchDir dir_;
+    std::filesystem::path previousRoot_;
+    TextureCache cache_;
+};
+
+TEST_F(TextureCacheTest, OneTexturePerName) {
+    Texture* first = cache_.add("a.png");
+    EXPECT_EQ(cache_.add("a.png"), first);
+    EXPECT_EQ(cache_.find("a.png"), first);
+    EXPECT_EQ(first->width(), 3);
+    EXPECT_EQ(first->height(), 2);
+    EXPECT_EQ(first->pixels()[2], 0xff112233u);
+    EXPECT_EQ(first->file(), "a.png");
+    EXPECT_EQ(cache_.count(), 1u);
+}
+
+// Names that cannot be loaded, or would reach outside the asset folder, stand in as empty
+// textures and are reported once as missing.
+TEST_F(TextureCacheTest, UnloadableNamesGiveEmptyTextureAndOneMissingTrace) {
+    const std::string names[] = {"nothing.png",           "broken.png",
+                                 "../outside.png",        (dir_ / "outside.png").string(),
+                                 "sub/../../outside.png", ""};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TraceRecorder recorder;
+        Texture* texture = cache_.add(name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->empty());
+        EXPECT_EQ(texture->size(), Size(0, 0));
+        EXPECT_EQ(cache_.add(name), texture);
+        const auto missing = recorder.named("missing");
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(missing[0].fields.value("file", std::string("?")), name);
+    }
+}
+
+TEST_F(TextureCacheTest, FindAssetStaysInsideTheRoot) {
+    EXPECT_EQ(findAsset("a.png"), dir_ / "assets" / "a.png");
+    EXPECT_TRUE(findAsset("../outside.png").empty());
+    EXPECT_TRUE(findAsset((dir_ / "outside.png").string()).empty());
+    EXPECT_TRUE(findAsset("nothing.png").empty());
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyTexturesHeldElsewhere) {
+    RefPtr<Texture> held = cache_.add("a.png");
+    cache_.add("b.png");
+    cache_.add("nothing.png");
+    // Still in the autorelease pool: someone may yet take them this frame.
+    cache_.removeUnused();
+    EXPECT_EQ(cache_.count(), 3u);
+
+    AutoreleasePool::drain();
+    cache_.removeUnused();
+    EXPECT_EQ(cache_.count(), 1u);
+    EXPECT_EQ(cache_.find("a.png"), held.get());
+    EXPECT_EQ(cache_.find("b.png"), nullptr);
+
+    cache_.removeAll();
+    EXPECT_EQ(cache_.count(), 0u);
+    EXPECT_EQ(held->width(), 3);  // the holder's reference keeps it alive
+}
+
+}  // namespace
