@@ -1,17 +1,31 @@
 #pragma once
 // The application object: one per process, made by the start hook. It has no state of its own;
 // its behaviour is the four moments of the app's life.
+#include <cstdint>
+
 #include "engine/base/Geometry.h"
+
+namespace engine {
+class KeyValueStore;
+}
 
 class AppDelegate {
   public:
     // Asks the engine for RGBA 8-8-8-8, depth 24, stencil 8, no multisampling.
     void initGLContextAttrs();
     // The start sequence: view fallback, animation-flag reset, store entries, frame interval,
-    // design resolution 1024 x 768 exact fit, then the splash.
+    // design resolution 1024 x 768 exact fit, then the splash. Returns true.
     bool applicationDidFinishLaunching(engine::Size surfacePixels);
-    // Pauses all effects and music, mutes music and effects.
+    // Pauses the engine and all effects; effects and music volumes to 0.
     void applicationDidEnterBackground();
-    // Restores the volumes from `music` and `effects`, resumes effects and music.
+    // Resumes the engine and all effects; music volume 1 if `music` is 1, effects volume 1 if
+    // `effects` is 1.
     void applicationWillEnterForeground();
 };
+
+namespace app {
+// Clears the flag "SpineDataFlag_<name>" for each name stored under "1000", "1001", ... up to
+// "SpineResetData" (read again before each pass). The counter is wider than the stored value,
+// so the reset ends even for the largest one. `first` is 1000 except in tests.
+void resetAnimationFlags(engine::KeyValueStore& store, int64_t first = 1000);
+}  // namespace app

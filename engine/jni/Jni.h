@@ -21,9 +21,16 @@ struct StaticMethod {
     JNIEnv* env = nullptr;
     jclass cls = nullptr;
     jmethodID id = nullptr;
-    explicit operator bool() const { return id != nullptr; }
-    void release();
+
+    StaticMethod() = default;
+    StaticMethod(JNIEnv* e, jclass c, jmethodID m) : env(e), cls(c), id(m) {}
+    StaticMethod(StaticMethod&& o) noexcept;
+    StaticMethod& operator=(StaticMethod&& o) noexcept;
+    StaticMethod(const StaticMethod&) = delete;
+    StaticMethod& operator=(const StaticMethod&) = delete;
     ~StaticMethod() { release(); }
+    explicit operator bool() const { return id != nullptr; }
+    void release();  // deletes the class reference
 };
 // Looks the method up by class path ("a/b/C"), name and signature. A missing class or method
 // gives an empty result and clears the Java exception the lookup raised.

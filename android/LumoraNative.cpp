@@ -1,0 +1,122 @@
+// The JNI entry points through which a host drives the library: native static methods of
+// org.lumora.lib.LumoraNative (android/java/org/lumora/lib/LumoraNative.java). All but the
+// load hook run on the host's game thread, which becomes the engine's main thread at `start`.
+#include <jni.h>
+
+#include <memory>
+#include <vector>
+
+#include "android/HostStore.h"
+#include "app/Lifecycle.h"
+#include "bridge/HostCallbacks.h"
+#include "engine/core/Director.h"
+#include "engine/jni/Jni.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+bool g_hookRan = false;  // the start hook ran for the current application object
+
+// Touches from parallel arrays of ids and surface-pixel coordinates (origin top left).
+void deliverTouches(JNIEnv* env, engine::TouchPhase phase, jintArray ids, jfloatArray xs,
+                    jfloatArray ys) {
+    if (!ids || !xs || !ys) return;
+    jsize n = env->GetArrayLength(ids);
+    if (env->GetArrayLength(xs) < n || env->GetArrayLength(ys) < n || n == 0) return;
+    std::vector<jint> id(n);
+    std::vector<jfloat> x(n), y(n);
+    env->GetIntArrayRegion(ids, 0, n, id.data());
+    env->GetFloatArrayRegion(xs, 0, n, x.data());
+    env->GetFloatArrayRegion(ys, 0, n, y.data());
+    if (engine::jni::clearException(env)) return;
+    auto& director = engine::Director::instance();
+    std::vector<engine::TouchPoint> points;
+    points.reserve(n);
+    for (jsize i = 0; i < n; ++i)
+        points.push_back({static_cast<int>(id[i]), director.surfaceToView({x[i], y[i]})});
+    director.touches(phase, points);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The host loads the library: remember the VM and run the start hook on the loading thread.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    engine::jni::setJavaVM(vm);
+    void* env = nullptr;
+    if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    app::startHook(env);
+    g_hookRan = true;
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    app::shutdown();
+    engine::jni::setJavaVM(nullptr);
+}
+
+// The drawing surface exists: the host's store backs the engine's, then the start sequence.
+// After `shutdown` this is a fresh start of the application (the start hook runs again).
+JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, jclass, jint width,
+                                                                  jint height) {
+    if (!g_hookRan) {
+        app::startHook(env);
+        g_hookRan = true;
+    }
+    engine::Director::instance().store().setBackend(std::make_unique<android::HostStore>());
+    return app::startGame({static_cast<float>(width), static_cast<float>(height)}) ? JNI_TRUE
+                                                                                   : JNI_FALSE;
+}
+
+// One frame of `dt` seconds; pause and resume requests from host threads apply first.
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_frame(JNIEnv*, jclass, jfloat dt) {
+    bridge::applyHostRequests();
+    engine::Director::instance().stepFrame(dt);
+    bridge::publishSceneRunning();
+}
+
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_touchesBegan(JNIEnv* env, jclass,
+                                                                     jintArray ids, jfloatArray xs,
+                                                                     jfloatArray ys) {
+    deliverTouches(env, engine::TouchPhase::Began, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_touchesMoved(JNIEnv* env, jclass,
+                                                                     jintArray ids, jfloatArray xs,
+                                                                     jfloatArray ys) {
+    deliverTouches(env, engine::TouchPhase::Moved, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_touchesEnded(JNIEnv* env, jclass,
+                                                                     jintArray ids, jfloatArray xs,
+                                                                     jfloatArray ys) {
+    deliverTouches(env, engine::TouchPhase::Ended, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_touchesCancelled(JNIEnv* env, jclass,
+                                                                         jintArray ids,
+                                                                         jfloatArray xs,
+                                                                         jfloatArray ys) {
+    deliverTouches(env, engine::TouchPhase::Cancelled, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_keyReleased(JNIEnv*, jclass, jint code) {
+    engine::Director::instance().keyReleased(code);
+}
+
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_pause(JNIEnv*, jclass) {
+    app::enterBackground();
+}
+
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) {
+    app::enterForeground();
+}
+
+// The application ends (the activity is destroyed); a later `start` begins a new one.
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_shutdown(JNIEnv*, jclass) {
+    app::shutdown();
+    g_hookRan = false;
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+package org.lumora.lib;
+
+/**
+ * Drives the native game library (libmapleday.so) from the host. Call everything except
+ * loading from one thread, the game thread: it becomes the engine's main thread at start.
+ * Touch coordinates are surface pixels, origin at the top left.
+ */
+public final class LumoraNative {
+    private LumoraNative() {}
+
+    public static void load() { System.loadLibrary("mapleday"); }
+
+    /** The drawing surface exists; runs the start sequence. False if the game cannot start. */
+    public static native boolean start(int widthPixels, int heightPixels);
+    /** One frame of dt seconds (normally 1/60). */
+    public static native void frame(float dt);
+    public static native void touchesBegan(int[] ids, float[] xs, float[] ys);
+    public static native void touchesMoved(int[] ids, float[] xs, float[] ys);
+    public static native void touchesEnded(int[] ids, float[] xs, float[] ys);
+    public static native void touchesCancelled(int[] ids, float[] xs, float[] ys);
+    /** Key released; 6 is the back key. */
+    public static native void keyReleased(int keyCode);
+    /** The app goes to the background. */
+    public static native void pause();
+    /** The app returns to the foreground. */
+    public static native void resume();
+    /** The application ends; a later start begins a new one. */
+    public static native void shutdown();
+}
