@@ -1,0 +1,96 @@
+#include "app/Screen.h"
+
+#include <string>
+
+#include "bridge/GoogleAnalytics.h"
+#include "bridge/demoClass.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+
+namespace app {
+
+using engine::Director;
+
+bool ScreenLayer::startScreen() {
+    if (!engine::Layer::init()) return false;
+    GoogleAnalytics::sendScreen(std::string("mapleday : ") + screenClass());
+    demoClass::VixPromotion_ShowHomeScreenPopup(false);
+    demoClass::VixPromotion_HideMoreButton();
+    return true;
+}
+
+void ScreenLayer::readWindow() {
+    windowSize = Director::instance().windowSize();
+    sx = windowSize.width / 1024;
+    sy = windowSize.height / 768;
+    Director::instance().audio().stopAllEffects();
+}
+
+void ScreenLayer::epilogue() {
+    auto& events = Director::instance().events();
+
+    keyListener = engine::KeyListener::create();
+    keyListener->released = [this](int keyCode, engine::Event* event) {
+        onKeyReleased(keyCode, event);
+    };
+    events.addWithSceneGraphPriority(keyListener, this);
+    DisableKeyBack();
+    scheduleOnce("EnabledKeyBack", 1.0f, [this](float) { EnabledKeyBack(); });
+
+    touchListener = engine::SingleTouchListener::create();
+    touchListener->began = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchesBegan(t, e);
+    };
+    touchListener->moved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
+    touchListener->ended = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
+    events.addWithSceneGraphPriority(touchListener, this);
+    events.setEnabled(true);
+
+    scheduleOnce("Start_Vocal", 1.0f, [this](float dt) { Start_Vocal(dt); });
+}
+
+engine::Vec2 ScreenLayer::updateTouchPoint(engine::Touch* touch) {
+    touchPoint = toNodeSpace(Director::instance().viewToWorld(touch->locationInView()));
+    return touchPoint;
+}
+
+bool ScreenLayer::onTouchesBegan(engine::Touch* touch, engine::Event*) {
+    updateTouchPoint(touch);
+    return true;
+}
+
+void ScreenLayer::onTouchesMoved(engine::Touch* touch, engine::Event*) { updateTouchPoint(touch); }
+
+void ScreenLayer::onTouchesEnded(engine::Touch* touch, engine::Event*) { updateTouchPoint(touch); }
+
+void ScreenLayer::onKeyReleased(int, engine::Event*) {}
+
+void ScreenLayer::EnableTouch() {
+    if (touchListener) touchListener->setEnabled(true);
+}
+
+void ScreenLayer::DisableTouch() {
+    if (touchListener) touchListener->setEnabled(false);
+}
+
+void ScreenLayer::TouchMethod(float delay) {
+    DisableTouch();
+    // Scheduling under the same key replaces the pending re-enable.
+    scheduleOnce("EnableTouch", delay, [this](float) { EnableTouch(); });
+}
+
+void ScreenLayer::EnabledKeyBack() {
+    if (keyListener) keyListener->setEnabled(true);
+}
+
+void ScreenLayer::DisableKeyBack() {
+    if (keyListener) keyListener->setEnabled(false);
+}
+
+void ScreenLayer::Start_Vocal(float) {
+    Director::instance().audio().playEffect("", false, 1, 0, 1);
+}
+
+void ScreenLayer::update(float) {}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+// What the levels, the classroom entrance and the books add to the skeleton: the home (or back)
+// button with tag 5000 and what it does, and the celebration that ends levels 1 to 5.
+//
+//   class BagView : public app::Screen<BagView, "BagView", app::LevelScreen> { ... };
+//   // in init, among the screen's own nodes:
+//   addHomeButton();   // image, offset and behaviour from the table of home buttons
+#include <string_view>
+
+#include "app/Screen.h"
+#include "engine/scene/Menu.h"
+
+namespace app {
+
+constexpr int kHomeButtonTag = 5000;
+constexpr int kHomeMenuZ = 15;
+
+// What the home or back button does.
+enum class Exit {
+    Level,  // click, then for tag 5000 the advertisement and a 0.1 s fade to the carousel
+    LevelClickForHome,  // the same, but the click sounds only for tag 5000
+    Book,               // click, then for tag 5000 the library room at once, no advertisement
+};
+
+struct HomeButtonRow {
+    const char* screen;
+    const char* image;
+    engine::Vec2 offset;  // from the window centre, design units
+    Exit exit;
+};
+// The row of a screen class, or null for screens without a home button of this kind.
+const HomeButtonRow* homeButtonOf(std::string_view screen);
+
+class LevelScreen : public ScreenLayer {
+  public:
+    // The home or back button's callback.
+    virtual void Settings(engine::ImageButton* pressed);
+
+    // The celebration: falling stars over the top of the window, "Good_Job.mp3", and after
+    // 4 s `Level_Completed`.
+    void Next_View();
+    // Stops all effects (the bath does nothing here).
+    virtual void Level_Completed();
+    void Save_ScreenShot() {}
+
+    engine::ImageButton* homeButton = nullptr;
+    engine::Menu* homeMenu = nullptr;
+
+  protected:
+    // Builds this screen's home button from the table: same image pressed and normal, mean
+    // scale, tag 5000, in a menu at z 15. Does nothing for a screen not in the table.
+    void addHomeButton();
+    // The level exit and the book exit, for screens that override `Settings`.
+    void levelExit(engine::ImageButton* pressed, bool clickOnlyForHome);
+    void bookExit(engine::ImageButton* pressed);
+};
+
+}  // namespace app

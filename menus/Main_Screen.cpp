@@ -1,0 +1,122 @@
+#include "menus/Main_Screen.h"
+
+#include "app/EntryAction.h"
+#include "app/Globals.h"
+#include "app/Layout.h"
+#include "bridge/demoClass.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Platform.h"
+#include "menus/Level_Selection.h"
+
+using engine::Director;
+
+namespace {
+
+constexpr const char* kClick = "button_click_sound_2.mp3";
+constexpr const char* kSoundOn = "MainScreen_ sound.png";
+constexpr const char* kSoundOff = "MainScreen_ sound_OFF.png";
+constexpr uint8_t kPressed = 150;
+// Set to 10 and clamped by the audio engine to its maximum: full volume.
+constexpr float kFullVolume = 10;
+
+const app::NodeSpec<Main_Screen> kLayout[] = {
+    {&Main_Screen::mainBackground, "MainScreen_BG.png", {512, 384}, app::Scale::Fit, 0},
+    {&Main_Screen::playButton, "MainScreen_play-button.png", {524.97f, 255}, app::Scale::Mean, 0},
+    // Never moved, so never seen or touched.
+    {&Main_Screen::moreSprite, "MainScreen_more.png", {2000, 2000}, app::Scale::Mean, 0},
+    {&Main_Screen::soundButton, kSoundOn, {110, 645}, app::Scale::Mean, 0},
+};
+
+bool inside(engine::Node* node, engine::Vec2 p) { return node->boundingBox().containsPoint(p); }
+
+void playClick() { Director::instance().audio().playEffect(kClick, false, 1, 0, 1); }
+
+}  // namespace
+
+bool Main_Screen::init() {
+    if (!startScreen()) return false;
+    addPrivacyLabel();
+    demoClass::VixPromotion_ShowHomeScreenPopup(true);
+    scheduleOnce("showmore", 2.0f, [this](float dt) { showmore(dt); });
+    readWindow();
+
+    app::buildLayout(*this, kLayout);
+    Entry_Action::EntryAction(playButton, 0, 0.5f, Entry_Action::Shake);
+    showSoundState();
+
+    epilogue();
+    return true;
+}
+
+void Main_Screen::addPrivacyLabel() {
+    privacyLabel = engine::Label::create("Privacy Policy", "Arial Rounded MT Bold", 40);
+    addChild(privacyLabel, 20);
+    privacyLabel->setTextColor({255, 255, 255, 255});
+    // Placed from the window itself: the scale factors are not read yet at this point.
+    const engine::Size window = Director::instance().windowSize();
+    const bool landscape = window.width > window.height;
+    privacyLabel->setPosition(window.width / (landscape ? 1024 : 768) * 831.1f,
+                              window.height / (landscape ? 768 : 1024) * 122.82f);
+    privacyLabel->enableOutline({0, 0, 0, 255}, 2);
+}
+
+void Main_Screen::showSoundState() {
+    auto& audio = Director::instance().audio();
+    if (music == 0) {
+        soundButton->setTexture(Director::instance().textures().add(kSoundOff));
+        audio.setEffectsVolume(0);
+    } else if (music == 1) {
+        soundButton->setTexture(Director::instance().textures().add(kSoundOn));
+        audio.resumeMusic();
+        audio.setEffectsVolume(kFullVolume);
+    }
+}
+
+void Main_Screen::toggleSound() {
+    auto& audio = Director::instance().audio();
+    if (music == 1) {
+        soundButton->setTexture(Director::instance().textures().add(kSoundOff));
+        audio.pauseMusic();
+        audio.setEffectsVolume(0);
+        music = 0;
+    } else {
+        audio.resumeMusic();
+        soundButton->setTexture(Director::instance().textures().add(kSoundOn));
+        audio.setEffectsVolume(kFullVolume);
+        music = 1;
+    }
+}
+
+void Main_Screen::showmore(float) { demoClass::VixPromotion_ShowMoreButton(); }
+
+bool Main_Screen::onTouchesBegan(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 p = updateTouchPoint(touch);
+    if (inside(privacyLabel, p)) {
+        engine::openUrl(MAPLEDAY_PRIVACY_URL);
+    } else if (inside(playButton, p)) {
+        playClick();
+        playButton->setOpacity(kPressed);
+    } else if (inside(moreSprite, p)) {
+        playClick();
+    } else if (inside(soundButton, p)) {
+        playClick();
+        soundButton->setOpacity(kPressed);
+    }
+    return true;
+}
+
+void Main_Screen::onTouchesEnded(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 p = updateTouchPoint(touch);
+    playButton->setOpacity(255);
+    soundButton->setOpacity(255);
+    // Only where the touch ends counts.
+    if (inside(playButton, p))
+        Director::instance().replaceScene(Level_Selection::createScene(),
+                                          engine::TransitionKind::RoundFade, 1.0f);
+    if (inside(soundButton, p)) toggleSound();
+}
+
+void Main_Screen::onKeyReleased(int keyCode, engine::Event*) {
+    if (keyCode == engine::KeyListener::kBackKey) demoClass::getInstance();
+}
