@@ -1,0 +1,80 @@
+#include "desktop/WindowOptions.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace desktop {
+
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args,
+                                                std::string* error) {
+    WindowOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--assets" || a == "--store") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                *error = a + " needs a value";
+                return std::nullopt;
+            }
+            (a == "--assets" ? options.assets : options.store) = args[++i];
+        } else {
+            *error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string windowHelp() {
+    return R"(usage: mapleday [--assets DIR] [--store FILE]
+       mapleday --headless ...   run without a window, driven by a script
+
+Plays the game in a 1024 x 768 window; resizing stretches the picture to fill it.
+
+  --assets DIR   images, sounds, particle files and fonts
+                 (default: the "assets" folder next to the program)
+  --store FILE   the saved settings, created if missing (default:
+                 $XDG_DATA_HOME/mapleday/store.json, or ~/.local/share/mapleday/store.json)
+  --help         this text
+
+Controls:
+  left mouse button     one finger
+  hold Ctrl or Shift    a second finger that mirrors the mouse around the window centre:
+                        press the button and drag away from the centre to spread the two
+                        fingers (zoom in), towards it to pinch them (zoom out)
+  Escape, Backspace     the back key
+  F12                   screenshot: mapleday-shot-NNN.png in the current folder (the path is
+                        printed)
+  Leaving the window (focus lost or minimised) sends the game to the background; coming back
+  brings it to the foreground.
+)";
+}
+
+std::filesystem::path defaultAssetFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return exe.parent_path() / "assets";
+}
+
+std::filesystem::path defaultStoreFile(const char* xdgDataHome, const char* home) {
+    // A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
+    if (xdgDataHome && xdgDataHome[0] == '/')
+        return std::filesystem::path(xdgDataHome) / "mapleday" / "store.json";
+    if (home && home[0] == '/')
+        return std::filesystem::path(home) / ".local" / "share" / "mapleday" / "store.json";
+    return {};
+}
+
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
+    for (int n = 1;; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "mapleday-shot-%03d.png", n);
+        auto path = folder / name;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return path;
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,30 @@
+#pragma once
+// The window's command line, its defaults and its help text.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct WindowOptions {
+    std::filesystem::path assets;  // empty: the default
+    std::filesystem::path store;   // empty: the default
+    bool help = false;
+};
+
+// The options, or nothing with `error` naming the bad argument.
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args,
+                                                std::string* error);
+std::string windowHelp();
+
+// The "assets" folder next to the running program.
+std::filesystem::path defaultAssetFolder();
+// $XDG_DATA_HOME/mapleday/store.json, else ~/.local/share/mapleday/store.json; empty if
+// neither variable gives an absolute folder.
+std::filesystem::path defaultStoreFile(const char* xdgDataHome, const char* home);
+
+// The first "mapleday-shot-NNN.png" in `folder` that does not exist yet (NNN from 001).
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder);
+
+}  // namespace desktop

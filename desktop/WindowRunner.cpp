@@ -1,0 +1,286 @@
+#include "desktop/WindowRunner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "app/Lifecycle.h"
+#include "desktop/DeviceAudio.h"
+#include "desktop/InputMapping.h"
+#include "desktop/Presenter.h"
+#include "desktop/UrlOpener.h"
+#include "desktop/WindowOptions.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Platform.h"
+#include "engine/render/Compositor.h"
+#include "engine/store/FileStore.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/texture/TextureCache.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Director;
+
+constexpr int kDesignWidth = 1024, kDesignHeight = 768;
+
+int noDisplay() {
+    std::fprintf(stderr, "mapleday: no display found; run `mapleday --headless` (see --help)\n");
+    return 1;
+}
+
+bool displayNamed() {
+    // SDL_VIDEODRIVER set means the user chose a driver (offscreen, kmsdrm, ...): let SDL try.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+// One open window playing the game, from the first frame to the window being closed.
+class Session {
+  public:
+    explicit Session(Presenter& presenter) : presenter_(presenter) {
+        emulator_.setSurfaceSize(presenter.pixelSize());
+    }
+    void run();
+
+  private:
+    void handle(const SDL_Event& e);
+    void handleWindow(const SDL_WindowEvent& e);
+    void send(const std::vector<TouchEvent>& events);
+    void announce(ForegroundTracker::Change change);
+    void resized();
+    void drawAndPresent();
+    void screenshot();
+    bool pinchHeld() const { return (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0; }
+
+    Presenter& presenter_;
+    engine::Compositor compositor_;
+    engine::Surface surface_;
+    TouchEmulator emulator_;
+    ForegroundTracker foreground_;
+    bool running_ = true;
+};
+
+void Session::run() {
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 deadline = SDL_GetPerformanceCounter();
+    while (running_) {
+        SDL_Event e;
+        while (running_ && SDL_PollEvent(&e)) handle(e);
+        if (!running_) break;
+        if (foreground_.inBackground()) {
+            // The game is paused and nothing moves: keep the picture fresh, wait for events.
+            drawAndPresent();
+            if (SDL_WaitEventTimeout(&e, 100)) handle(e);
+            deadline = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const double interval = Director::instance().frameInterval();
+        Director::instance().stepFrame(interval);
+        drawAndPresent();
+        // Real-time pacing: one frame per interval; after a stall, start afresh rather than
+        // racing through the missed frames.
+        deadline += static_cast<Uint64>(interval * static_cast<double>(ticksPerSecond));
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now > deadline + ticksPerSecond / 4) {
+            deadline = now;
+        } else if (deadline > now) {
+            SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / ticksPerSecond));
+        }
+    }
+}
+
+void Session::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID == presenter_.windowId()) handleWindow(e.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                send(emulator_.mouseDown(presenter_.toPixels(e.button.x, e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            send(emulator_.mouseMove(presenter_.toPixels(e.motion.x, e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                send(emulator_.mouseUp(presenter_.toPixels(e.button.x, e.button.y)));
+            break;
+        case SDL_KEYDOWN:
+            if (isPinchModifier(e.key.keysym.sym)) send(emulator_.setPinchHeld(pinchHeld()));
+            if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot();
+            break;
+        case SDL_KEYUP:
+            if (isPinchModifier(e.key.keysym.sym)) send(emulator_.setPinchHeld(pinchHeld()));
+            if (auto key = gameKeyFor(e.key.keysym.sym)) Director::instance().keyReleased(*key);
+            break;
+        default:
+            break;
+    }
+}
+
+void Session::handleWindow(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resized();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A finger cannot stay down on a screen the app has left.
+            send(emulator_.cancel());
+            emulator_.setPinchHeld(false);
+            announce(foreground_.setFocused(false));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            emulator_.setPinchHeld(pinchHeld());
+            announce(foreground_.setFocused(true));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            announce(foreground_.setMinimised(true));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            announce(foreground_.setMinimised(false));
+            break;
+        default:
+            break;
+    }
+}
+
+void Session::send(const std::vector<TouchEvent>& events) {
+    auto& director = Director::instance();
+    for (const auto& event : events) {
+        std::vector<engine::TouchPoint> points;
+        for (const auto& p : event.points)
+            points.push_back({p.id, director.surfaceToView(p.pixels)});
+        director.touches(event.phase, points);
+    }
+}
+
+void Session::announce(ForegroundTracker::Change change) {
+    if (change == ForegroundTracker::Change::Background) app::enterBackground();
+    if (change == ForegroundTracker::Change::Foreground) app::enterForeground();
+}
+
+void Session::resized() {
+    const engine::Size pixels = presenter_.pixelSize();
+    if (pixels.width < 1 || pixels.height < 1) return;  // minimised to nothing
+    Director::instance().setSurfaceSize(pixels);
+    emulator_.setSurfaceSize(pixels);
+}
+
+void Session::drawAndPresent() {
+    compositor_.renderFrame(surface_);
+    presenter_.present(surface_);
+}
+
+void Session::screenshot() {
+    std::error_code ec;
+    const fs::path path = fs::absolute(nextScreenshotPath(fs::current_path(ec)), ec);
+    std::string error;
+    if (engine::writeScreenshot(surface_, path.string(), &error))
+        std::printf("mapleday: screenshot written to %s\n", path.c_str());
+    else
+        std::fprintf(stderr, "mapleday: cannot write screenshot %s: %s\n", path.c_str(),
+                     error.c_str());
+    std::fflush(stdout);
+}
+
+struct Paths {
+    fs::path assets, store;
+};
+
+// Where the assets and the store are; checked before any window opens.
+std::optional<Paths> resolvePaths(const WindowOptions& options) {
+    Paths paths{options.assets.empty() ? defaultAssetFolder() : options.assets, options.store};
+    std::error_code ec;
+    if (!fs::is_directory(paths.assets, ec)) {
+        std::fprintf(stderr, "mapleday: no asset folder at %s (use --assets DIR)\n",
+                     paths.assets.c_str());
+        return std::nullopt;
+    }
+    if (paths.store.empty())
+        paths.store = defaultStoreFile(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (paths.store.empty()) {
+        std::fprintf(stderr, "mapleday: no home folder for the store; use --store FILE\n");
+        return std::nullopt;
+    }
+    if (paths.store.has_parent_path()) fs::create_directories(paths.store.parent_path(), ec);
+    if (ec) {
+        std::fprintf(stderr, "mapleday: cannot make the folder of %s: %s\n", paths.store.c_str(),
+                     ec.message().c_str());
+        return std::nullopt;
+    }
+    return paths;
+}
+
+// Hands the game its services: asset folder, the store file, sound output, the page opener.
+void installServices(const Paths& paths) {
+    engine::setAssetRoot(paths.assets);
+    auto& director = Director::instance();
+    director.store().setBackend(std::make_unique<engine::FileStore>(paths.store));
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (auto audio = DeviceAudio::open()) director.audio().setBackend(std::move(audio));
+    } else {
+        std::fprintf(stderr, "mapleday: no sound (%s)\n", SDL_GetError());
+    }
+    engine::setUrlOpener(openInBrowser);
+}
+
+// Gives back what the game held of ours before SDL goes away: the device and the store file.
+void releaseServices() {
+    auto& director = Director::instance();
+    director.store().flush();
+    director.audio().setBackend(std::make_unique<engine::RecordingAudio>());
+    director.store().setBackend(std::make_unique<engine::MemoryStore>());
+    engine::setUrlOpener({});
+}
+
+}  // namespace
+
+int runWindow(const std::vector<std::string>& args) {
+    std::string error;
+    auto options = parseWindowOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "mapleday: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(windowHelp().c_str(), stdout);
+        return 0;
+    }
+    const auto paths = resolvePaths(*options);
+    if (!paths) return 1;
+    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
+
+    int status = 1;
+    if (auto presenter = Presenter::open("Mapleday", kDesignWidth, kDesignHeight, &error)) {
+        app::startHook(nullptr);
+        installServices(*paths);
+        if (app::startGame(presenter->pixelSize())) {
+            Session(*presenter).run();
+            status = 0;
+        } else {
+            std::fprintf(stderr, "mapleday: the game did not start\n");
+        }
+        app::shutdown();
+        releaseServices();
+    } else {
+        std::fprintf(stderr, "mapleday: cannot open a window: %s\n", error.c_str());
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace desktop
