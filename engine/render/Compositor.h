@@ -18,16 +18,18 @@ struct Surface {
 };
 
 class Compositor {
-public:
+  public:
     Compositor();
     ~Compositor();
     // Draws the running scene, or the transition in progress, into `surface` (resized to the
     // director's surface size).
     void renderFrame(Surface& surface);
-    // Draws one node tree with the given node-to-surface transform (render textures, tests).
+    // Draws one node tree over what `surface` holds, with `toSurface` mapping the node's own
+    // coordinates (its position is not applied) to surface pixels. A surface whose pixels do
+    // not match its width and height is first cleared to transparent.
     void renderNode(Node* node, Surface& surface, const AffineTransform& toSurface);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

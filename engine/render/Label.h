@@ -14,7 +14,7 @@ class Texture;
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Node {
-public:
+  public:
     static Label* create(const std::string& text, const std::string& font, float size,
                          Size box = {}, TextAlign align = TextAlign::Center);
     bool init(const std::string& text, const std::string& font, float size, Size box,
@@ -33,7 +33,7 @@ public:
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
     ~Label() override;
 
-private:
+  private:
     void layout();
     std::string text_, font_;
     float size_ = 12;
@@ -42,6 +42,7 @@ private:
     Color4B textColor_{255, 255, 255, 255};
     Color4B outlineColor_{0, 0, 0, 255};
     int outlineWidth_ = 0;
+    float renderScale_ = 1;        // surface pixels per point when the text was drawn
     Texture* rendered_ = nullptr;  // the text drawn into a texture, redone when it changes
 };
 

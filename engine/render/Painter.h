@@ -11,8 +11,8 @@ struct TextureDraw {
     const Texture* texture = nullptr;
     // Maps the node's content rectangle (points, y up, (0,0)-(w,h)) to surface pixels (y down).
     AffineTransform toSurface;
-    Size contentSize;      // the rectangle the texture is stretched over
-    float opacity = 1;     // 0..1
+    Size contentSize;   // the rectangle the texture is stretched over
+    float opacity = 1;  // 0..1
     Color3B tint = Color3B::white();
     BlendFunc blend = BlendFunc::normal();
     bool flipX = false;
@@ -22,7 +22,7 @@ struct TextureDraw {
 };
 
 class Painter {
-public:
+  public:
     virtual ~Painter() = default;
     virtual void drawTexture(const TextureDraw& draw) = 0;
 };

@@ -13,7 +13,7 @@ class Texture;
 struct ParticleConfig;  // the parsed file
 
 class ParticleSystem : public Node {
-public:
+  public:
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createGalaxy(int particleCount);
     const char* typeName() const override { return "Particles"; }
@@ -34,7 +34,7 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
     std::string file_;

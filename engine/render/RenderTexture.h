@@ -7,7 +7,7 @@
 namespace engine {
 
 class RenderTexture : public Node {
-public:
+  public:
     static RenderTexture* create(int widthPixels, int heightPixels);
     bool init(int widthPixels, int heightPixels);
     const char* typeName() const override { return "RenderTexture"; }
@@ -21,7 +21,7 @@ public:
 
     ~RenderTexture() override;
 
-private:
+  private:
     Sprite* sprite_ = nullptr;
     bool drawing_ = false;
 };

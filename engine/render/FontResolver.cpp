@@ -1,0 +1,136 @@
+#include "engine/render/FontResolver.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/texture/TextureCache.h"
+
+namespace engine {
+namespace {
+
+bool sameFamily(std::string a, std::string b) {
+    const auto lower = [](std::string& s) {
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+    };
+    lower(a);
+    lower(b);
+    return a == b;
+}
+
+struct FontState {
+    FT_Library library = nullptr;
+    std::map<std::string, ResolvedFont> resolved;
+    std::map<std::pair<std::string, int>, FT_Face> faces;
+    std::set<std::string> reportedFallbacks;
+
+    FontState() {
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+    ~FontState() {
+        for (auto& [key, face] : faces)
+            if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+FontState& state() {
+    static FontState fonts;
+    return fonts;
+}
+
+std::filesystem::path assetFont(const std::string& name) {
+    for (const char* suffix : {"", ".ttf", ".TTF"}) {
+        std::filesystem::path path = findAsset(name + suffix);
+        if (!path.empty()) return path;
+    }
+    return {};
+}
+
+// The installed font for `family`; `exact` tells whether fontconfig found that family itself
+// rather than a substitute.
+ResolvedFont matchFamily(const std::string& family, bool& exact) {
+    ResolvedFont font;
+    exact = false;
+    if (!FcInit()) return font;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!pattern) return font;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    if (match) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            font.file = reinterpret_cast<const char*>(file);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch)
+                font.index = index;
+        }
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            if (sameFamily(reinterpret_cast<const char*>(name), family)) exact = true;
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return font;
+}
+
+ResolvedFont resolveUncached(const std::string& name) {
+    if (std::filesystem::path path = assetFont(name); !path.empty()) return {path, 0, true, false};
+    bool exact = false;
+    ResolvedFont font = matchFamily(name, exact);
+    if (exact && !font.file.empty()) return font;
+    bool fallbackExact = false;
+    ResolvedFont fallback = matchFamily(kFallbackFamily, fallbackExact);
+    if (fallback.file.empty()) fallback = font;  // whatever fontconfig offers
+    fallback.fallback = true;
+    if (state().reportedFallbacks.insert(name).second)
+        ENGINE_LOG_WARN("fonts", "font \"%s\" is not installed; using %s (%s)", name.c_str(),
+                        kFallbackFamily,
+                        fallback.file.empty() ? "none found" : fallback.file.c_str());
+    return fallback;
+}
+
+}  // namespace
+
+FT_Library fontLibrary() { return state().library; }
+
+ResolvedFont resolveFont(const std::string& name) {
+    auto& resolved = state().resolved;
+    auto found = resolved.find(name);
+    if (found == resolved.end()) found = resolved.emplace(name, resolveUncached(name)).first;
+    return found->second;
+}
+
+FT_Face fontFace(const std::string& name) {
+    FontState& fonts = state();
+    if (!fonts.library) return nullptr;
+    const ResolvedFont font = resolveFont(name);
+    if (font.file.empty()) return nullptr;
+    const auto key = std::make_pair(font.file.string(), font.index);
+    auto found = fonts.faces.find(key);
+    if (found != fonts.faces.end()) return found->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(fonts.library, key.first.c_str(), font.index, &face) != 0) {
+        ENGINE_LOG_WARN("fonts", "cannot open font file %s", key.first.c_str());
+        face = nullptr;
+    }
+    fonts.faces.emplace(key, face);
+    return face;
+}
+
+void resetFonts() {
+    FontState& fonts = state();
+    for (auto& [key, face] : fonts.faces)
+        if (face) FT_Done_Face(face);
+    fonts.faces.clear();
+    fonts.resolved.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/render/PixmanPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/BlendModes.h"
+#include "engine/render/TintCache.h"
+#include "engine/texture/Texture.h"
+
+namespace engine {
+namespace {
+
+constexpr float kEpsilon = 1e-4f;
+
+bool near(float a, float b) { return std::fabs(a - b) < kEpsilon; }
+bool whole(float v) { return near(v, std::round(v)); }
+
+uint16_t channel16(float v) { return uint16_t(std::clamp(v, 0.f, 1.f) * 65535.f + 0.5f); }
+
+// A solid mask: `alpha` scales the source; with `component` on, each channel is scaled by its
+// own value (used to tint while drawing).
+pixman_image_t* solidMask(float r, float g, float b, float alpha, bool component) {
+    const pixman_color_t color{channel16(r), channel16(g), channel16(b), channel16(alpha)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+    if (component) pixman_image_set_component_alpha(mask, 1);
+    return mask;
+}
+
+bool setInverse(pixman_image_t* image, const AffineTransform& m) {
+    const double det = double(m.a) * m.d - double(m.b) * m.c;
+    if (std::fabs(det) < 1e-9) return false;
+    // surface -> texel, in pixman's row layout (x' = m00 x + m01 y + m02)
+    const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(ia);
+    t.matrix[0][1] = pixman_double_to_fixed(ic);
+    t.matrix[0][2] = pixman_double_to_fixed(itx);
+    t.matrix[1][0] = pixman_double_to_fixed(ib);
+    t.matrix[1][1] = pixman_double_to_fixed(id);
+    t.matrix[1][2] = pixman_double_to_fixed(ity);
+    return pixman_image_set_transform(image, &t);
+}
+
+}  // namespace
+
+PixmanPainter::PixmanPainter(uint32_t* pixels, int width, int height)
+    : target_(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels, width * 4)),
+      pixels_(pixels),
+      width_(width),
+      height_(height) {}
+
+PixmanPainter::~PixmanPainter() {
+    if (target_) pixman_image_unref(target_);
+}
+
+void PixmanPainter::fill(uint32_t premultiplied) {
+    std::fill(pixels_, pixels_ + size_t(width_) * size_t(height_), premultiplied);
+}
+
+void PixmanPainter::darken(float alpha) {
+    if (!target_ || alpha <= 0) return;
+    pixman_image_t* black = solidMask(0, 0, 0, alpha, false);
+    pixman_image_composite32(PIXMAN_OP_OVER, black, nullptr, target_, 0, 0, 0, 0, 0, 0, width_,
+                             height_);
+    pixman_image_unref(black);
+}
+
+void PixmanPainter::drawTexture(const TextureDraw& draw) {
+    const Texture* texture = draw.texture;
+    if (!target_ || !texture || texture->empty() || texture == target_texture_) return;
+    if (draw.opacity <= 0 || draw.contentSize.width <= 0 || draw.contentSize.height <= 0) return;
+    const pixman_op_t op = pixmanOperator(draw.blend);
+    if (op == PIXMAN_OP_DST) return;
+
+    // texel (top-left origin) -> content rectangle (y up) -> surface pixels
+    const float tw = float(texture->width()), th = float(texture->height());
+    AffineTransform texel{draw.contentSize.width / tw,   0, 0,
+                          -draw.contentSize.height / th, 0, draw.contentSize.height};
+    if (draw.flipX) {
+        texel.a = -texel.a;
+        texel.tx = draw.contentSize.width;
+    }
+    const AffineTransform m = texel.then(draw.toSurface);
+    const Rect box = m.applyToRect({0, 0, tw, th});
+
+    const bool axisAligned = near(m.b, 0) && near(m.c, 0);
+    const bool plainCopy =
+        axisAligned && near(m.a, 1) && near(m.d, 1) && whole(m.tx) && whole(m.ty);
+    // Axis-aligned draws cover whole pixels exactly; turned ones cover every touched pixel.
+    int x0, y0, x1, y1;
+    if (axisAligned) {
+        x0 = int(std::lround(box.minX())), y0 = int(std::lround(box.minY()));
+        x1 = int(std::lround(box.maxX())), y1 = int(std::lround(box.maxY()));
+    } else {
+        x0 = int(std::floor(box.minX())), y0 = int(std::floor(box.minY()));
+        x1 = int(std::ceil(box.maxX())), y1 = int(std::ceil(box.maxY()));
+    }
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // Colour does not matter to an eraser; white needs no tint.
+    const bool needsTint =
+        !(draw.tint == Color3B::white()) && op != PIXMAN_OP_OUT_REVERSE && op != PIXMAN_OP_CLEAR;
+    const bool tintWhileDrawing =
+        needsTint && draw.tintChangesOften && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD);
+
+    pixman_image_t* source;
+    if (needsTint && !tintWhileDrawing) {
+        source = pixman_image_ref(TintCache::shared().tinted(*texture, draw.tint));
+    } else {
+        source = pixman_image_create_bits(PIXMAN_a8r8g8b8, texture->width(), texture->height(),
+                                          const_cast<uint32_t*>(texture->pixels()),
+                                          texture->width() * 4);
+    }
+    if (!source) return;
+
+    int srcX = x0, srcY = y0;
+    if (plainCopy) {
+        srcX = x0 - int(std::lround(m.tx));
+        srcY = y0 - int(std::lround(m.ty));
+        pixman_image_set_transform(source, nullptr);
+        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    } else {
+        if (!setInverse(source, m)) {  // edge-on (zero scale): nothing to see
+            pixman_image_unref(source);
+            return;
+        }
+        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        // Padding keeps the edges of upscaled axis-aligned images crisp; turned images fade
+        // out at their edges instead.
+        pixman_image_set_repeat(source, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    }
+
+    const float opacity = std::min(draw.opacity, 1.f);
+    const int w = x1 - x0, h = y1 - y0;
+    if (tintWhileDrawing) {
+        // Tinted "over" in two exact steps: take away what the source covers, then add the
+        // source with each channel scaled by the tint. Additive needs the second step only.
+        if (op == PIXMAN_OP_OVER) {
+            pixman_image_t* cover = solidMask(0, 0, 0, opacity, false);
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, source, cover, target_, srcX, srcY, 0,
+                                     0, x0, y0, w, h);
+            pixman_image_unref(cover);
+        }
+        pixman_image_t* tint =
+            solidMask(draw.tint.r / 255.f * opacity, draw.tint.g / 255.f * opacity,
+                      draw.tint.b / 255.f * opacity, opacity, true);
+        pixman_image_composite32(PIXMAN_OP_ADD, source, tint, target_, srcX, srcY, 0, 0, x0, y0, w,
+                                 h);
+        pixman_image_unref(tint);
+    } else {
+        pixman_image_t* mask = opacity < 1 ? solidMask(0, 0, 0, opacity, false) : nullptr;
+        pixman_image_composite32(op, source, mask, target_, srcX, srcY, 0, 0, x0, y0, w, h);
+        if (mask) pixman_image_unref(mask);
+    }
+    // The cached tinted image is shared: leave no transform behind on it.
+    pixman_image_set_transform(source, nullptr);
+    pixman_image_unref(source);
+}
+
+}  // namespace engine

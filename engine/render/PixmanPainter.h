@@ -1,0 +1,43 @@
+#pragma once
+// A Painter that draws into a premultiplied a8r8g8b8 pixel buffer with pixman: bilinear
+// filtering for scaled or rotated draws, a plain copy path for whole-pixel offsets, opacity as
+// a solid mask, tints from the tint cache (or applied while drawing when they change often).
+#include <pixman.h>
+
+#include <cstdint>
+
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+class PixmanPainter : public Painter {
+  public:
+    // `pixels` (width x height, top row first) must outlive the painter.
+    PixmanPainter(uint32_t* pixels, int width, int height);
+    ~PixmanPainter() override;
+    PixmanPainter(const PixmanPainter&) = delete;
+    PixmanPainter& operator=(const PixmanPainter&) = delete;
+
+    void drawTexture(const TextureDraw& draw) override;
+
+    // A texture that is this painter's own target: drawing it would read what is being
+    // written, so it is skipped.
+    void setTargetTexture(const Texture* texture) { target_texture_ = texture; }
+
+    // Whole-target fills with a premultiplied colour.
+    void fill(uint32_t premultiplied);
+    // Black over everything with alpha 0..1 (fades).
+    void darken(float alpha);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    uint32_t* pixels() const { return pixels_; }
+
+  private:
+    pixman_image_t* target_;
+    uint32_t* pixels_;
+    int width_, height_;
+    const Texture* target_texture_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Lays out and draws text with FreeType into premultiplied a8r8g8b8 pixels: lines split at
+// '\n' (and wrapped at spaces to the box width when a box is given), aligned left, centred or
+// right, the first line at the top, an optional outline (FreeType stroker) under the glyphs.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Label.h"
+
+namespace engine {
+
+struct TextStyle {
+    float size = 12;  // points
+    float scale = 1;  // pixels per point
+    Size box;         // points; 0 width (or height) = fit the text that way
+    TextAlign align = TextAlign::Center;
+    Color4B color{255, 255, 255, 255};
+    Color4B outlineColor{0, 0, 0, 255};
+    int outlineWidth = 0;  // points
+};
+
+struct TextImage {
+    int width = 0, height = 0;  // pixels
+    std::vector<uint32_t> pixels;
+    Size contentSize;  // points
+};
+
+// `face` may be null: the image is then empty but still has the box size, if any.
+TextImage rasterizeText(FT_Face face, const std::string& utf8, const TextStyle& style);
+
+}  // namespace engine

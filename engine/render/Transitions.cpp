@@ -1,0 +1,42 @@
+#include "engine/render/Transitions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float transitionCover(float progress) {
+    progress = std::clamp(progress, 0.f, 1.f);
+    return progress < 0.5f ? progress * 2 : (1 - progress) * 2;
+}
+
+void drawFadeCover(PixmanPainter& painter, float cover) { painter.darken(cover); }
+
+void drawIrisCover(PixmanPainter& painter, float cover) {
+    if (cover <= 0) return;
+    const int w = painter.width(), h = painter.height();
+    const float cx = w / 2.f, cy = h / 2.f;
+    const float radius = std::hypot(cx, cy) * (1 - std::min(cover, 1.f));
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = painter.pixels() + size_t(y) * size_t(w);
+        const float dy = y + 0.5f - cy;
+        if (std::fabs(dy) >= radius + 1) {
+            std::fill(row, row + w, 0xff000000u);
+            continue;
+        }
+        const float half = std::sqrt(std::max(radius * radius - dy * dy, 0.f));
+        for (int x = 0; x < w; ++x) {
+            const float inside = std::clamp(half - std::fabs(x + 0.5f - cx) + 0.5f, 0.f, 1.f);
+            if (inside >= 1) {
+                x = std::max(x, int(cx + half - 1));  // jump to the far rim
+                continue;
+            }
+            const uint32_t keep = uint32_t(inside * 256);
+            const uint32_t p = row[x];
+            row[x] = 0xff000000u | ((((p >> 16) & 0xff) * keep >> 8) << 16) |
+                     ((((p >> 8) & 0xff) * keep >> 8) << 8) | ((p & 0xff) * keep >> 8);
+        }
+    }
+}
+
+}  // namespace engine
