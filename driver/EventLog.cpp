@@ -1,0 +1,98 @@
+#include "driver/EventLog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+#include "engine/texture/TextureCache.h"
+
+namespace driver {
+
+EventLog::~EventLog() {
+    uninstall();
+    if (ownsFile_ && out_) std::fclose(out_);
+}
+
+bool EventLog::open(const std::string& path, std::string& error) {
+    if (path.empty()) return true;
+    if (path == "-") {
+        out_ = stdout;
+        return true;
+    }
+    out_ = std::fopen(path.c_str(), "w");
+    if (!out_) {
+        error = "cannot write the log " + path;
+        return false;
+    }
+    ownsFile_ = true;
+    return true;
+}
+
+void EventLog::install() {
+    engine::setTraceSink(
+        [this](std::string_view ev, const nlohmann::json& fields) { record(ev, fields); });
+    installed_ = true;
+}
+
+void EventLog::uninstall() {
+    if (!installed_) return;
+    engine::setTraceSink({});
+    installed_ = false;
+}
+
+void EventLog::record(std::string_view ev, const nlohmann::json& fields) {
+    ++count_;
+    if (out_) {
+        // Frame times are multiples of 1/60 s; microseconds keep the lines short and exact enough.
+        double t = std::round(engine::Director::instance().time() * 1e6) / 1e6;
+        nlohmann::ordered_json line;
+        line["t"] = t;
+        line["ev"] = ev;
+        if (fields.is_object())
+            for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), out_);
+        std::fflush(out_);  // a crash must not lose the events before it
+    }
+    auto field = [&](const char* key) {
+        auto it = fields.find(key);
+        return it != fields.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (ev == "sound") {
+        std::string file = field("file");
+        sounds_.push_back(file);
+        if (!file.empty() && engine::findAsset(file).empty()) engine::traceMissingAsset(file);
+    } else if (ev == "host") {
+        hosts_.push_back(field("method"));
+    } else if (ev == "missing") {
+        missing_.insert(field("file"));
+    }
+}
+
+void EventLog::mark() {
+    sounds_.clear();
+    hosts_.clear();
+}
+
+bool EventLog::soundSinceMark(const std::string& file) const {
+    return std::find(sounds_.begin(), sounds_.end(), file) != sounds_.end();
+}
+
+bool EventLog::hostSinceMark(const std::string& method) const {
+    return std::find(hosts_.begin(), hosts_.end(), method) != hosts_.end();
+}
+
+void reportMissing(const EventLog& log, std::ostream& out) {
+    if (log.missing().empty()) return;
+    out << "mapleday: missing assets: " << log.missing().size() << " (";
+    const char* separator = "";
+    for (const auto& file : log.missing()) {
+        out << separator << file;
+        separator = ", ";
+    }
+    out << ")\n";
+}
+
+}  // namespace driver

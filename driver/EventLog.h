@@ -1,0 +1,53 @@
+#pragma once
+// The event log of a headless run. Installed as the engine's trace sink, it writes each event
+// as one JSON line with `t` (the frame time) and `ev` first, and remembers what the `expect`
+// forms ask about since the last mark. A played sound whose file is not among the assets is
+// also reported as missing, since the recording audio backend never opens the file.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace driver {
+
+class EventLog {
+  public:
+    EventLog() = default;
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // "-" is standard output, empty is no file. False (with `error`) if the file cannot be made.
+    bool open(const std::string& path, std::string& error);
+    // Makes this log the engine's trace sink; `uninstall` (and the destructor) remove it.
+    void install();
+    void uninstall();
+
+    // One event: from the engine's sink, or the driver's own (the monkey summary).
+    void record(std::string_view ev, const nlohmann::json& fields);
+
+    void mark();
+    bool soundSinceMark(const std::string& file) const;
+    bool hostSinceMark(const std::string& method) const;
+    const std::vector<std::string>& soundsSinceMark() const { return sounds_; }
+    const std::vector<std::string>& hostsSinceMark() const { return hosts_; }
+    // Every file reported missing in this run.
+    const std::set<std::string>& missing() const { return missing_; }
+    size_t eventCount() const { return count_; }
+
+  private:
+    FILE* out_ = nullptr;
+    bool ownsFile_ = false;
+    bool installed_ = false;
+    std::vector<std::string> sounds_, hosts_;
+    std::set<std::string> missing_;
+    size_t count_ = 0;
+};
+
+// "mapleday: missing assets: N (a, b, ...)" when the run reported any.
+void reportMissing(const EventLog& log, std::ostream& out);
+
+}  // namespace driver

@@ -1,0 +1,34 @@
+#pragma once
+// The options of `mapleday --headless` (see DRIVER.md for their meaning and defaults).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace driver {
+
+struct Options {
+    std::string assets;  // empty: the pack next to the program
+    std::string store;   // empty: an in-memory store
+    std::string script;  // empty: run 5 s; "-": standard input
+    std::string log;     // empty: no log; "-": standard output
+    uint32_t seed = 1;
+    int character = 1;
+    engine::Size size{1024, 768};
+    bool render = true;
+    long monkey = 0;
+};
+
+// Parses everything after the program name (`--headless` itself is accepted and ignored).
+// On a bad option returns nothing and sets `error` to a message naming it.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+// "WxH" with both sides 1..8192.
+std::optional<engine::Size> parseSize(const std::string& text);
+
+// The placeholder pack built with the program: the `assets` folder beside the executable.
+std::string defaultAssetDir();
+
+}  // namespace driver

@@ -1,0 +1,157 @@
+#include "driver/Tour.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
+
+#include "app/ScreenRegistry.h"
+#include "driver/ContactSheet.h"
+#include "driver/Driver.h"
+#include "driver/EventLog.h"
+#include "driver/NodeDump.h"
+#include "driver/NodeQuery.h"
+#include "driver/Options.h"
+#include "driver/Session.h"
+#include "engine/core/Director.h"
+#include "engine/texture/ImageDecoder.h"
+
+namespace driver {
+namespace {
+
+class Tour {
+  public:
+    Tour(const TourOptions& options, std::ostream& progress, TourResult& result)
+        : options_(options), progress_(progress), result_(result) {}
+
+    // Waits (at most `limit` seconds) for a screen to be running.
+    bool waitFor(Session& session, const std::string& screen, double limit) {
+        for (long i = 0; i < long(limit * 60) && runningScreenClass() != screen; ++i)
+            session.frame();
+        return runningScreenClass() == screen;
+    }
+
+    void shoot(Session& session) {
+        std::string screen = runningScreenClass();
+        if (screen.empty() || visited_.count(screen)) return;
+        visited_.insert(screen);
+        char name[16];
+        std::snprintf(name, sizeof name, "%02zu_", result_.shots.size());
+        auto path = std::filesystem::path(options_.out) / (name + screen + ".png");
+        frames_.push_back(session.currentFrame());
+        std::string error;
+        if (!engine::writeScreenshot(frames_.back(), path.string(), &error)) {
+            result_.error = error;
+            return;
+        }
+        result_.shots.push_back(path.string());
+        progress_ << "tour: " << path.string() << "\n";
+    }
+
+    // The real way in where it is easy (splash, main screen, carousel), then every other
+    // screen by replacing the scene.
+    void run(Session& session) {
+        session.wait(0.25);
+        shoot(session);  // the splash, before it leaves at 0.5 s
+        if (waitFor(session, "Main_Screen", 2)) {
+            session.wait(options_.settle);
+            shoot(session);
+            if (engine::Node* play =
+                    reachableShowing(runningRoot(), "MainScreen_play-button.png")) {
+                session.tap(windowBox(play).center());
+                if (waitFor(session, "Level_Selection", 3)) {
+                    session.wait(options_.settle);
+                    shoot(session);
+                }
+            }
+        }
+        for (const auto& entry : app::screens()) {
+            if (!result_.error.empty()) return;
+            if (visited_.count(entry.name)) continue;
+            engine::Director::instance().replaceScene(entry.createScene());
+            session.frame();
+            session.wait(options_.settle);
+            shoot(session);
+        }
+    }
+
+    void writeSheet() {
+        if (frames_.empty() || !result_.error.empty()) return;
+        engine::Surface sheet = contactSheet(frames_);
+        auto path = (std::filesystem::path(options_.out) / "contact_sheet.png").string();
+        std::string error;
+        if (!engine::writePng(path, sheet.width, sheet.height, sheet.pixels.data(), &error)) {
+            result_.error = error;
+            return;
+        }
+        result_.sheet = path;
+        progress_ << "tour: " << path << "\n";
+    }
+
+  private:
+    const TourOptions& options_;
+    std::ostream& progress_;
+    TourResult& result_;
+    std::set<std::string> visited_;
+    std::vector<engine::Surface> frames_;
+};
+
+}  // namespace
+
+TourResult runTourWith(const TourOptions& options, std::ostream& progress) {
+    TourResult result;
+    std::error_code ec;
+    std::filesystem::create_directories(options.out, ec);
+    if (ec) {
+        result.error = "cannot make " + options.out + ": " + ec.message();
+        return result;
+    }
+    EventLog log;
+    log.install();
+    {
+        SessionSetup setup;
+        setup.assets = options.assets.empty() ? defaultAssetDir() : options.assets;
+        Session session(setup);
+        if (!session.started()) {
+            result.error = "the game did not start";
+            return result;
+        }
+        Tour tour(options, progress, result);
+        tour.run(session);
+        tour.writeSheet();
+    }
+    result.missing.assign(log.missing().begin(), log.missing().end());
+    reportMissing(log, std::cerr);
+    return result;
+}
+
+int runTour(const std::vector<std::string>& args) {
+    TourOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool hasValue = i + 1 < args.size();
+        if (args[i] == "--out" && hasValue) {
+            options.out = args[++i];
+        } else if (args[i] == "--assets" && hasValue) {
+            options.assets = args[++i];
+        } else {
+            std::cerr << "mapleday tour: bad option " << args[i]
+                      << "\nusage: mapleday tour --out DIR [--assets DIR]\n";
+            return 2;
+        }
+    }
+    if (options.out.empty()) {
+        std::cerr << "usage: mapleday tour --out DIR [--assets DIR]\n";
+        return 2;
+    }
+    TourResult result = runTourWith(options, std::cout);
+    if (!result.error.empty()) {
+        std::cerr << "mapleday tour: " << result.error << "\n";
+        return 1;
+    }
+    std::cout << "tour: " << result.shots.size() << " screenshots and a contact sheet in "
+              << std::filesystem::absolute(options.out).string() << "\n";
+    return 0;
+}
+
+}  // namespace driver

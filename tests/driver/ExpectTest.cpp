@@ -1,0 +1,115 @@
+// The expect forms against a hand-built scene and the event log, and the log's own lines.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SceneFixture.h"
+#include "driver/EventLog.h"
+#include "driver/Expect.h"
+#include "driver/Script.h"
+#include "engine/base/Trace.h"
+
+namespace {
+
+class Expect : public SceneFixture {
+  protected:
+    std::optional<std::string> check(const std::string& line) {
+        driver::ScriptError error;
+        auto commands = driver::parseScript(line, error);
+        EXPECT_TRUE(commands && commands->size() == 1) << line << ": " << error.message;
+        if (!commands || commands->empty()) return "did not parse";
+        return driver::checkExpectation(commands->front(), log);
+    }
+    driver::EventLog log;
+};
+
+TEST_F(Expect, FormsHoldOrSayWhatWasSeen) {
+    log.record("sound", {{"file", "Good_Job.mp3"}});
+    log.record("host", {{"class", "org/lumora/cpp/AppActivity"}, {"method", "hideMore"}});
+    struct Case {
+        const char* line;
+        const char* seen;  // null: the expectation holds
+    };
+    const Case cases[] = {
+        {"expect scene TestScreen", nullptr},
+        {"expect scene WakeupRoom", "the running scene is TestScreen"},
+        {"expect sound Good_Job.mp3", nullptr},
+        {"expect sound Clap.mp3", "played: \"Good_Job.mp3\""},
+        {"expect nosound Clap.mp3", nullptr},
+        {"expect nosound Good_Job.mp3", "played since the mark"},
+        {"expect host hideMore", nullptr},
+        {"expect host showMore", "calls: \"hideMore\""},
+        {"expect nohost showMore", nullptr},
+        {"expect nohost hideMore", "attempted"},
+        {"expect node box.png visible", nullptr},
+        {"expect node box.png hidden", "box.png is seen"},
+        {"expect node hidden.png hidden", nullptr},
+        {"expect node hidden.png visible", "not seen (visible false"},
+        {"expect node nothing.png hidden", nullptr},
+        {"expect node nothing.png visible", "no node shows nothing.png"},
+        {"expect node box.png pos 100.4 99.6", nullptr},
+        {"expect node box.png pos 101 100", "box.png is at (100, 100)"},
+        {"expect node nothing.png pos 1 1", "no node shows"},
+        {"expect node box.png opacity 255", nullptr},
+        {"expect node box.png opacity 150", "has opacity 255"},
+        {"expect state dayState 1", nullptr},
+        {"expect state dayState 2", "dayState is 1"},
+        {"expect state nightState 1", "no state nightState (it has: dayState, taskCount)"},
+    };
+    for (const Case& c : cases) {
+        auto seen = check(c.line);
+        if (!c.seen) {
+            EXPECT_FALSE(seen) << c.line << ": " << seen.value_or("");
+        } else {
+            ASSERT_TRUE(seen) << c.line;
+            EXPECT_NE(seen->find(c.seen), std::string::npos) << c.line << " -> " << *seen;
+        }
+    }
+}
+
+TEST_F(Expect, MarkStartsANewWindow) {
+    log.record("sound", {{"file", "a.mp3"}});
+    log.record("host", {{"method", "showMore"}});
+    log.mark();
+    EXPECT_TRUE(check("expect nosound a.mp3") == std::nullopt);
+    EXPECT_TRUE(check("expect nohost showMore") == std::nullopt);
+    log.record("sound", {{"file", "a.mp3"}});
+    EXPECT_TRUE(check("expect sound a.mp3") == std::nullopt);
+}
+
+TEST_F(Expect, NodeThatLeavesTheWindowIsNoLongerSeen) {
+    EXPECT_FALSE(check("expect node box.png hidden") == std::nullopt);
+    onScreen->setPosition(2000, 2000);
+    EXPECT_TRUE(check("expect node box.png hidden") == std::nullopt);
+    onScreen->setPosition(-49, 100);  // one point of it still in the window
+    EXPECT_TRUE(check("expect node box.png visible") == std::nullopt);
+}
+
+class Log : public SceneFixture {};
+
+TEST_F(Log, LinesStartWithTimeAndEventAndMissingSoundsAreReported) {
+    auto path = dir_ / "log.jsonl";
+    {
+        std::ofstream(dir_ / "tone.mp3") << "x";
+        driver::EventLog log;
+        std::string error;
+        ASSERT_TRUE(log.open(path.string(), error)) << error;
+        log.install();
+        engine::resetMissingAssets();
+        engine::trace("sound", {{"file", "tone.mp3"}, {"loop", false}});
+        engine::trace("sound", {{"file", "absent.mp3"}, {"loop", false}});
+        engine::trace("sound", {{"file", "absent.mp3"}, {"loop", false}});
+        engine::trace("sound", {{"file", ""}, {"loop", false}});
+        EXPECT_EQ(log.missing(), (std::set<std::string>{"absent.mp3"}));
+    }
+    std::ifstream in(path);
+    std::vector<std::string> events;
+    std::string line;
+    while (std::getline(in, line)) {
+        EXPECT_EQ(line.rfind("{\"t\":0.016667,\"ev\":\"", 0), 0u) << line;
+        events.push_back(nlohmann::json::parse(line)["ev"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"sound", "sound", "missing", "sound", "sound"}));
+}
+
+}  // namespace
