@@ -1,6 +1,7 @@
 #pragma once
 // Intrusive reference counting. Objects made by a `create` function start with one reference
 // that the autorelease pool gives back at the end of the frame, unless someone retained them.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
