@@ -20,6 +20,8 @@ public:
 protected:
     Node* target_ = nullptr;  // not retained: the node owns its actions
     int tag_ = -1;
+    // Bumped by every start, so a container can tell that a callback restarted it mid-step.
+    unsigned generation_ = 0;
 };
 
 // An action with a known duration; sequences and spawns are made of these.
@@ -28,15 +30,22 @@ public:
     float duration() const { return duration_; }
     void start(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return elapsed_ >= duration_ && started_; }
+    // Done on the step that reaches the duration (a zero duration: on the first step).
+    bool isDone() const override;
     // Sets the state at progress t in [0, 1].
     virtual void update(float t) = 0;
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return float(elapsed_); }
+    // Time stepped past the end, handed on by sequences and repeats.
+    double leftover() const { return elapsed_ > duration_ ? elapsed_ - duration_ : 0; }
+
+    // Slack for float frame times summing to a duration (60 x 1/60 s must reach 1 s).
+    static constexpr double kTimeEpsilon = 1e-6;
 
 protected:
     explicit TimedAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
+    double progress() const;  // elapsed / duration, clamped to [0, 1]
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // double: long runs of float frame times must not drift
     bool started_ = false;
     bool firstStep_ = true;
 };

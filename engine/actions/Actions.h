@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class MoveTo : public TimedAction {
 public:
     MoveTo(float duration, Vec2 to) : TimedAction(duration), to_(to) {}
@@ -85,6 +87,7 @@ public:
 class Call : public TimedAction {
 public:
     explicit Call(std::function<void()> fn) : TimedAction(0), fn_(std::move(fn)) {}
+    void start(Node* target) override;
     void update(float t) override;
 
 private:
@@ -113,13 +116,15 @@ public:
 private:
     std::vector<RefPtr<TimedAction>> steps_;
     size_t current_ = 0;
-    float carried_ = 0;
+    double currentStart_ = 0;  // where the current step begins, for update(t)
 };
 
 class Spawn : public TimedAction {
 public:
     explicit Spawn(std::vector<RefPtr<TimedAction>> parts);
     void start(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
     void update(float t) override;
     void stop() override;
 
@@ -132,6 +137,8 @@ class Repeat : public TimedAction {
 public:
     Repeat(TimedAction* inner, int times);
     void start(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
     void update(float t) override;
     void stop() override;
 
@@ -202,6 +209,7 @@ public:
 private:
     FrameAnimation animation_;
     std::string originalFile_;
+    Sprite* sprite_ = nullptr;  // the target when it is a sprite
     int shown_ = -1;
 };
 

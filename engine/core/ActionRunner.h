@@ -1,5 +1,7 @@
 #pragma once
-// Runs the actions of every node, per target, with per-target pause.
+// Runs the actions of every node, per target, with per-target pause. Actions may stop, start
+// or destroy nodes from their callbacks while the runner steps them.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -11,7 +13,9 @@ class Action;
 class Node;
 
 class ActionRunner {
-public:
+  public:
+    // Starts the action on the target now. `paused` is the pause state of a target met for the
+    // first time (a node not yet running).
     void add(Action* action, Node* target, bool paused);
     void remove(Action* action);
     void removeAll(Node* target);
@@ -20,17 +24,41 @@ public:
     size_t count(const Node* target) const;
     void pause(Node* target);
     void resume(Node* target);
+    bool isPaused(const Node* target) const;
     void clear();
+    // Opens a frame: actions added from now until the end of the next tick (by timers or by
+    // other actions' callbacks) take their first step in the following frame.
+    void beginFrame();
     // Steps every running action once; finished actions are stopped and dropped.
     void tick(float dt);
+    size_t targetCount() const { return byTarget_.size(); }
 
-private:
-    struct Entry {
-        std::vector<RefPtr<Action>> actions;
-        bool paused = false;
+    ActionRunner() = default;
+    ~ActionRunner();
+    ActionRunner(const ActionRunner&) = delete;
+    ActionRunner& operator=(const ActionRunner&) = delete;
+
+  private:
+    struct Slot {
+        RefPtr<Action> action;  // null once removed (freed at the next compaction)
+        uint64_t born = 0;      // the frame it was added in, when added during a frame
     };
-    std::unordered_map<const Node*, Entry> byTarget_;
-    std::vector<const Node*> order_;
+    struct Entry {
+        const Node* target = nullptr;
+        std::vector<Slot> slots;
+        bool paused = false;
+        bool dead = false;
+        bool holes = false;
+    };
+    Entry* entryFor(const Node* target) const;
+    void dropSlot(Entry* e, size_t index);
+    void compact();
+    std::unordered_map<const Node*, Entry*> byTarget_;
+    std::vector<Entry*> order_;  // targets in order of first action, for a stable tick
+    uint64_t frame_ = 0;
+    bool frameOpen_ = false;
+    bool ticking_ = false;
+    bool needsCompact_ = false;
 };
 
 }  // namespace engine

@@ -98,6 +98,10 @@ public:
 private:
     Director();
     ~Director();
+    void applyPendingScene();
+    void advanceTransition(double dt);
+    void finishTransition();
+    bool inputAllowed() const;
     struct SceneState;
     std::unique_ptr<SceneState> scenes_;
     std::string viewName_;

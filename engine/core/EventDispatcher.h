@@ -1,6 +1,7 @@
 #pragma once
 // Delivers touches and keys to listeners. Single-touch listeners are asked first, then
 // multi-touch listeners. Dispatch can be switched off as a whole (transitions do that).
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -36,10 +37,15 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
 private:
-    std::vector<Listener*> ordered(bool touch) const;
+    // The listeners that may get the event now, in the order they are asked.
+    std::vector<RefPtr<Listener>> ordered(bool touch);
+    void deliver(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches);
+    void forgetClaims(int touchId);
+    static bool stillListening(const Listener* l);
     std::vector<RefPtr<Listener>> listeners_;
     std::map<int, RefPtr<Touch>> touches_;
     bool enabled_ = true;
+    uint64_t visitStamp_ = 0;
 };
 
 }  // namespace engine

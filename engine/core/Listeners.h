@@ -15,13 +15,20 @@ class Node;
 
 class Listener : public Ref {
 public:
+    enum class Kind { SingleTouch, MultiTouch, Key };
+    Kind kind() const { return kind_; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     Node* node() const { return node_; }
     int fixedPriority() const { return fixedPriority_; }
+    bool isRegistered() const { return registered_; }
+
+protected:
+    explicit Listener(Kind kind) : kind_(kind) {}
 
 private:
     friend class EventDispatcher;
+    Kind kind_;
     Node* node_ = nullptr;  // scene-graph priority when set
     int fixedPriority_ = 0;
     bool enabled_ = true;
@@ -33,6 +40,7 @@ private:
 class SingleTouchListener : public Listener {
 public:
     static SingleTouchListener* create();
+    SingleTouchListener() : Listener(Kind::SingleTouch) {}
     std::function<bool(Touch*, Event*)> began;
     std::function<void(Touch*, Event*)> moved;
     std::function<void(Touch*, Event*)> ended;
@@ -40,6 +48,7 @@ public:
     bool swallowTouches = false;
 
     bool hasClaimed(const Touch* t) const { return claimed_.count(t->id()) > 0; }
+    bool hasClaimedId(int touchId) const { return claimed_.count(touchId) > 0; }
 
 private:
     friend class EventDispatcher;
@@ -50,6 +59,7 @@ private:
 class MultiTouchListener : public Listener {
 public:
     static MultiTouchListener* create();
+    MultiTouchListener() : Listener(Kind::MultiTouch) {}
     std::function<void(const std::vector<Touch*>&, Event*)> began;
     std::function<void(const std::vector<Touch*>&, Event*)> moved;
     std::function<void(const std::vector<Touch*>&, Event*)> ended;
@@ -59,6 +69,7 @@ public:
 class KeyListener : public Listener {
 public:
     static KeyListener* create();
+    KeyListener() : Listener(Kind::Key) {}
     static constexpr int kBackKey = 6;
     std::function<void(int keyCode, Event*)> pressed;
     std::function<void(int keyCode, Event*)> released;

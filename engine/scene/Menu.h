@@ -56,8 +56,11 @@ public:
 
 private:
     ImageButton* buttonAt(Vec2 world) const;
+    bool ownsButton(const ImageButton* button) const;
+    void untrack();
     SingleTouchListener* listener_ = nullptr;
     ImageButton* tracked_ = nullptr;
+    int trackedTouch_ = -1;
     bool enabled_ = true;
 };
 

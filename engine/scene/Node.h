@@ -164,6 +164,10 @@ private:
     uint64_t arrival_ = 0;
     mutable AffineTransform toParent_;
     mutable bool transformDirty_ = true;
+    // Where the event dispatcher last met this node walking the running tree in drawing order.
+    friend class EventDispatcher;
+    uint64_t visitStamp_ = 0;
+    uint32_t visitIndex_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/Painter.h"
+
+namespace engine {
+
+Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& file) { return makeAutoreleased<Sprite>(file); }
+
+Sprite* Sprite::createWithTexture(Texture* texture) { return makeAutoreleased<Sprite>(texture); }
+
+bool Sprite::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool Sprite::init(const std::string& file) {
+    init();
+    setTexture(file);
+    return true;
+}
+
+bool Sprite::init(Texture* texture) {
+    init();
+    setTexture(texture);
+    return true;
+}
+
+std::string Sprite::imageName() const { return file_; }
+
+void Sprite::setTexture(const std::string& file) {
+    setTexture(Director::instance().textures().add(file));
+    file_ = file;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+    file_ = texture ? texture->file() : std::string();
+    // An image that could not be loaded leaves nothing to draw or hit.
+    setContentSize(texture ? texture->size() : Size{});
+}
+
+void Sprite::draw(Painter& painter, const AffineTransform& toSurface, float opacity) {
+    if (!texture_ || texture_->empty()) return;
+    TextureDraw d;
+    d.texture = texture_.get();
+    d.toSurface = toSurface;
+    d.contentSize = contentSize();
+    d.opacity = opacity;
+    d.tint = color();
+    d.blend = blendFunc();
+    d.flipX = isFlippedX();
+    painter.drawTexture(d);
+}
+
+}  // namespace engine
