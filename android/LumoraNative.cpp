@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/jni/Jni.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/texture/TextureCache.h"
 
 namespace {
 
@@ -54,6 +55,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     app::shutdown();
     engine::jni::setJavaVM(nullptr);
+}
+
+// Where the game's images, sounds and particle files are (the unpacked assets).
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_setAssetRoot(JNIEnv* env, jclass,
+                                                                     jstring directory) {
+    engine::setAssetRoot(engine::jni::toUtf8(env, directory));
 }
 
 // The drawing surface exists: the host's store backs the engine's, then the start sequence.

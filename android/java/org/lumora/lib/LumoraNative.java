@@ -10,6 +10,8 @@ public final class LumoraNative {
 
     public static void load() { System.loadLibrary("mapleday"); }
 
+    /** The directory holding the game's images, sounds and particle files. */
+    public static native void setAssetRoot(String directory);
     /** The drawing surface exists; runs the start sequence. False if the game cannot start. */
     public static native boolean start(int widthPixels, int heightPixels);
     /** One frame of dt seconds (normally 1/60). */

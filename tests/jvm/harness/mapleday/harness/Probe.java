@@ -1,0 +1,21 @@
+package mapleday.harness;
+
+/** Native test probe (libmapleday_jvm_probe.so): looks inside the loaded libmapleday.so. */
+public final class Probe {
+    private Probe() {}
+
+    /** One value as JSON: a host-state variable, a shared global, or "scene", "paused",
+     *  "effectsVolume", "musicVolume", "frames". */
+    public static native String value(String name);
+    /** Runs a demoClass operation by name; returns GetSoundDuration's result, else 0. */
+    public static native float demo(String operation, boolean flag, String text);
+    /** Records "host" trace events from now on; `hostTraces` returns and clears them. */
+    public static native void traceHost();
+    public static native String[] hostTraces();
+    /** Records touches and keys the director delivers (view points); `input` returns them. */
+    public static native void recordInput();
+    public static native String[] input();
+    public static native void setMusic(int value);
+    /** Reads every host-state variable on this thread, as game code would. */
+    public static native int readHostState();
+}

@@ -1,0 +1,180 @@
+// Looks inside the libmapleday.so a JVM loaded, for the harness: host-state variables, shared
+// globals, director state, demoClass operations, host traces and delivered input. Linked against
+// libmapleday.so itself, so it sees the very variables the host's callbacks fill.
+#include <jni.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "bridge/HostState.h"
+#include "bridge/demoClass.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+#include "engine/core/Listeners.h"
+#include "engine/jni/Jni.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+std::mutex g_mutex;  // host traces may come from host threads
+std::vector<std::string> g_hostTraces;
+std::vector<std::string> g_input;
+
+nlohmann::json valueOf(const std::string& name) {
+    auto& d = engine::Director::instance();
+    static const std::map<std::string, std::function<nlohmann::json()>> values = {
+        {"isMoreAppShowFromService", [] { return isMoreAppShowFromService.load(); }},
+        {"isshowFullAdAtLevelScreenFromService",
+         [] { return isshowFullAdAtLevelScreenFromService.load(); }},
+        {"FullAdClosed", [] { return FullAdClosed.load(); }},
+        {"MoreAppPath", [] { return MoreAppPath.get(); }},
+        {"MoreAppImgPath", [] { return MoreAppImgPath.get(); }},
+        {"MoreAppImgUrl", [] { return MoreAppImgUrl.get(); }},
+        {"MoreAppBTNImgPath", [] { return MoreAppBTNImgPath.get(); }},
+        {"MoreAppBTNImgUrl", [] { return MoreAppBTNImgUrl.get(); }},
+        {"MoreAppExtras", [] { return MoreAppExtras.get(); }},
+        {"MoreInterstitialDisplayRate", [] { return MoreInterstitialDisplayRate.load(); }},
+        {"MoreInterstitialRefreshRate", [] { return MoreInterstitialRefreshRate.load(); }},
+        {"MoreBTNRefreshRate", [] { return MoreBTNRefreshRate.load(); }},
+        {"ScalePixels", [] { return ScalePixels.load(); }},
+        {"IsScaleWithAnimation", [] { return IsScaleWithAnimation.load(); }},
+        {"music", [] { return music; }},
+        {"effects", [] { return effects; }},
+    };
+    if (auto it = values.find(name); it != values.end()) return it->second();
+    if (name == "scene") {
+        engine::Scene* scene = d.runningScene();
+        engine::Layer* layer = scene ? scene->screenLayer() : nullptr;
+        return layer ? nlohmann::json(layer->screenClass()) : nlohmann::json();
+    }
+    if (name == "paused") return d.isPaused();
+    if (name == "effectsVolume") return d.audio().effectsVolume();
+    if (name == "musicVolume") return d.audio().musicVolume();
+    if (name == "frames") return d.frameCount();
+    if (name == "window") return {d.windowSize().width, d.windowSize().height};
+    return "no such value: " + name;
+}
+
+jobjectArray toJava(JNIEnv* env, const std::vector<std::string>& lines) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass, nullptr);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        engine::jni::LocalRef s(env, engine::jni::newString(env, lines[i]));
+        env->SetObjectArrayElement(out, static_cast<jsize>(i), s.get());
+    }
+    env->DeleteLocalRef(stringClass);
+    return out;
+}
+
+std::string describe(const char* phase, const std::vector<engine::Touch*>& touches) {
+    std::string line = phase;
+    char buffer[64];
+    for (engine::Touch* t : touches) {
+        std::snprintf(buffer, sizeof buffer, " %d %.1f %.1f", t->id(), t->locationInView().x,
+                      t->locationInView().y);
+        line += buffer;
+    }
+    return line;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jstring JNICALL Java_mapleday_harness_Probe_value(JNIEnv* env, jclass, jstring name) {
+    return engine::jni::newString(env, valueOf(engine::jni::toUtf8(env, name)).dump());
+}
+
+JNIEXPORT jfloat JNICALL Java_mapleday_harness_Probe_demo(JNIEnv* env, jclass, jstring operation,
+                                                          jboolean flag, jstring text) {
+    static const std::map<std::string, std::function<float(bool, const std::string&)>> ops = {
+        {"getInstance", [](bool, auto&) { return demoClass::getInstance(), 0.f; }},
+        {"VixPromotion_ShowMoreButton",
+         [](bool, auto&) { return demoClass::VixPromotion_ShowMoreButton(), 0.f; }},
+        {"VixPromotion_HideMoreButton",
+         [](bool, auto&) { return demoClass::VixPromotion_HideMoreButton(), 0.f; }},
+        {"VixPromotion_ShowHomeScreenPopup",
+         [](bool f, auto&) { return demoClass::VixPromotion_ShowHomeScreenPopup(f), 0.f; }},
+        {"ShowFullScreenAd", [](bool, auto&) { return demoClass::ShowFullScreenAd(), 0.f; }},
+        {"GetSoundDuration",
+         [](bool, const std::string& t) { return demoClass::GetSoundDuration(t); }},
+        {"rateThisApp", [](bool, auto&) { return demoClass::rateThisApp(), 0.f; }},
+        {"MoreAppBTNOnClickListener",
+         [](bool f, auto&) { return demoClass::MoreAppBTNOnClickListener(f), 0.f; }},
+        {"Show_Banner", [](bool, auto&) { return demoClass::Show_Banner(), 0.f; }},
+        {"Hide_Banner", [](bool, auto&) { return demoClass::Hide_Banner(), 0.f; }},
+        {"setMultiTouchOn", [](bool f, auto&) { return demoClass::setMultiTouchOn(f), 0.f; }},
+    };
+    auto it = ops.find(engine::jni::toUtf8(env, operation));
+    if (it == ops.end()) return -1;
+    return it->second(flag == JNI_TRUE, engine::jni::toUtf8(env, text));
+}
+
+JNIEXPORT void JNICALL Java_mapleday_harness_Probe_traceHost(JNIEnv*, jclass) {
+    engine::setTraceSink([](std::string_view event, const nlohmann::json& fields) {
+        if (event != "host") return;
+        std::lock_guard lock(g_mutex);
+        g_hostTraces.push_back(fields.dump());
+    });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_mapleday_harness_Probe_hostTraces(JNIEnv* env, jclass) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(g_mutex);
+        lines.swap(g_hostTraces);
+    }
+    return toJava(env, lines);
+}
+
+JNIEXPORT void JNICALL Java_mapleday_harness_Probe_recordInput(JNIEnv*, jclass) {
+    auto& events = engine::Director::instance().events();
+    auto* touches = engine::MultiTouchListener::create();
+    auto record = [](const char* phase) {
+        return [phase](const std::vector<engine::Touch*>& t, engine::Event*) {
+            g_input.push_back(describe(phase, t));
+        };
+    };
+    touches->began = record("began");
+    touches->moved = record("moved");
+    touches->ended = record("ended");
+    touches->cancelled = record("cancelled");
+    events.addWithFixedPriority(touches, -100);
+    auto* keys = engine::KeyListener::create();
+    keys->released = [](int code, engine::Event*) {
+        g_input.push_back("key " + std::to_string(code));
+    };
+    events.addWithFixedPriority(keys, -100);
+}
+
+JNIEXPORT jobjectArray JNICALL Java_mapleday_harness_Probe_input(JNIEnv* env, jclass) {
+    std::vector<std::string> lines;
+    lines.swap(g_input);
+    return toJava(env, lines);
+}
+
+JNIEXPORT void JNICALL Java_mapleday_harness_Probe_setMusic(JNIEnv*, jclass, jint value) {
+    music = value;
+}
+
+JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_readHostState(JNIEnv*, jclass) {
+    size_t n = MoreAppPath.get().size() + MoreAppImgPath.get().size() + MoreAppImgUrl.get().size() +
+               MoreAppBTNImgPath.get().size() + MoreAppBTNImgUrl.get().size() +
+               MoreAppExtras.get().size();
+    n += isMoreAppShowFromService + isshowFullAdAtLevelScreenFromService + FullAdClosed +
+         IsScaleWithAnimation;
+    n += MoreInterstitialDisplayRate + MoreInterstitialRefreshRate + MoreBTNRefreshRate;
+    n += static_cast<size_t>(ScalePixels.load());
+    n += engine::Director::instance().isPaused();
+    return static_cast<jint>(n);
+}
+
+}  // extern "C"
