@@ -36,8 +36,12 @@ Session::Session(const SessionSetup& setup) : render_(setup.render) {
 }
 
 Session::~Session() {
+    Director& director = Director::instance();
     app::shutdown();
-    Director::instance().reset();
+    director.reset();
+    // the next run in this process starts from the defaults, not this run's file
+    director.store().setBackend(std::make_unique<engine::MemoryStore>());
+    director.audio().setBackend(std::make_unique<engine::RecordingAudio>());
     engine::setUrlOpener({});
 }
 

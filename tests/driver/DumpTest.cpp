@@ -23,7 +23,8 @@ TEST_F(Dump, RootAndScreenLayerCarryTheirClassAndState) {
 }
 
 TEST_F(Dump, ChildrenAreInDrawingOrderWithEveryField) {
-    const auto& children = driver::dumpRunningScene()["root"]["children"][0]["children"];
+    auto dump = driver::dumpRunningScene();
+    const auto& children = dump["root"]["children"][0]["children"];
     ASSERT_EQ(children.size(), 4u);
     // z -1 label, z 1 hidden parent, z 2 sprite, z 3 parked sprite
     EXPECT_EQ(children[0]["type"], "Label");
