@@ -173,3 +173,36 @@ TEST(ImageDecoder, TruncatedOrOversizedJpegIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of good files: every result is either refused with a reason or a whole
+// image; nothing reads or writes out of bounds (run under the sanitizers in CI).
+TEST(ImageDecoder, DamagedFilesAreRefusedOrWhole) {
+    ScratchDir dir;
+    const std::vector<std::vector<uint8_t>> originals = {pngBytes(dir),
+                                                         jpegBytes(24, 16, 90, 160, 30)};
+    std::mt19937 random(2024);
+    for (const auto& original : originals) {
+        for (int round = 0; round < 300; ++round) {
+            auto bytes = original;
+            const int flips = 1 + int(random() % 8);
+            for (int f = 0; f < flips; ++f)
+                bytes[3 + random() % (bytes.size() - 3)] = uint8_t(random());
+            if (round % 3 == 0) bytes.resize(3 + random() % (bytes.size() - 3));
+            std::string error;
+            const auto image = decodeImage(bytes, &error);
+            if (!image) {
+                EXPECT_FALSE(error.empty());
+                continue;
+            }
+            EXPECT_GT(image->width, 0);
+            EXPECT_GT(image->height, 0);
+            EXPECT_LE(image->width, engine::kMaxImageSide);
+            EXPECT_LE(image->height, engine::kMaxImageSide);
+            EXPECT_EQ(image->pixels.size(), size_t(image->width) * size_t(image->height));
+        }
+    }
+}
+
+}  // namespace
