@@ -31,6 +31,8 @@ void shake(Node* node, float delay, Size window) {
     std::vector<RefPtr<TimedAction>> steps{act::delay(delay)};
     for (Vec2 offset : kShakeOffsets)
         steps.emplace_back(act::moveTo(kShakeStep, {home.x + offset.x * a, home.y + offset.y * b}));
+    // Interpolation may leave a rounding error on the last move: the shake ends exactly in place.
+    steps.emplace_back(act::call([node, home] { node->setPosition(home); }));
     auto* sequence = new Sequence(std::move(steps));
     sequence->autorelease();
     node->runAction(sequence);

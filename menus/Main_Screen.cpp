@@ -88,12 +88,14 @@ void Main_Screen::toggleSound() {
     }
 }
 
+const char* Main_Screen::privacyPageAddress() { return MAPLEDAY_PRIVACY_URL; }
+
 void Main_Screen::showmore(float) { demoClass::VixPromotion_ShowMoreButton(); }
 
 bool Main_Screen::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 p = updateTouchPoint(touch);
     if (inside(privacyLabel, p)) {
-        engine::openUrl(MAPLEDAY_PRIVACY_URL);
+        engine::openUrl(privacyPageAddress());
     } else if (inside(playButton, p)) {
         playClick();
         playButton->setOpacity(kPressed);

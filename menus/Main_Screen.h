@@ -13,6 +13,8 @@ class Main_Screen : public app::Screen<Main_Screen, "Main_Screen"> {
     // The back key goes to the host.
     void onKeyReleased(int keyCode, engine::Event* event) override;
     void showmore(float dt = 0);
+    // The privacy-policy page, a setting of the build.
+    static const char* privacyPageAddress();
 
     engine::Label* privacyLabel = nullptr;
     engine::Sprite* mainBackground = nullptr;

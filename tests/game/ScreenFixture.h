@@ -63,12 +63,18 @@ class ScreenFixture : public ::testing::Test {
         engine::setMinimumLogLevel(engine::LogLevel::Info);
     }
 
-    // Runs a new scene of T and returns its layer (creation happens at t = 0, before any frame).
+    // Shows a new scene of T and returns its layer. The first scene runs at once; a later one
+    // replaces the running scene, which takes one frame.
     template <class T>
     T* show() {
+        auto& d = engine::Director::instance();
         engine::Scene* scene = T::createScene();
-        engine::Director::instance().runWithScene(scene);
-        frames(1);
+        if (d.runningScene()) {
+            d.replaceScene(scene);
+            frames(1);
+        } else {
+            d.runWithScene(scene);
+        }
         return dynamic_cast<T*>(scene->screenLayer());
     }
 

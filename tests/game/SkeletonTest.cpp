@@ -1,0 +1,359 @@
+// The screen skeleton: creation steps, listeners, key and touch gating, home buttons, celebration.
+#include <string>
+
+#include "app/Layout.h"
+#include "app/Screen.h"
+#include "app/ScreenLevel.h"
+#include "app/ScreenRegistry.h"
+#include "engine/actions/Actions.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/ScreenFixture.h"
+
+namespace {
+
+// A screen built only from the skeleton, counting what reaches its handlers.
+class ProbeScreen : public app::Screen<ProbeScreen, "ProbeScreen"> {
+  public:
+    bool init() override {
+        if (!prologue()) return false;
+        epilogue();
+        return true;
+    }
+    bool onTouchesBegan(engine::Touch* t, engine::Event* e) override {
+        ++began;
+        return ScreenLayer::onTouchesBegan(t, e);
+    }
+    void onTouchesEnded(engine::Touch* t, engine::Event* e) override {
+        ++ended;
+        ScreenLayer::onTouchesEnded(t, e);
+    }
+    void onKeyReleased(int keyCode, engine::Event*) override { keys += keyCode == 6; }
+
+    int began = 0, ended = 0, keys = 0;
+    static const app::StateTable<ProbeScreen> kStates;
+};
+const app::StateTable<ProbeScreen> ProbeScreen::kStates = {
+    {"began", &ProbeScreen::began},
+    {"keys", &ProbeScreen::keys},
+};
+
+// A level or book by class name: its home button comes from the table of home buttons.
+template <app::ClassName Name>
+class ProbeLevel : public app::Screen<ProbeLevel<Name>, Name, app::LevelScreen> {
+  public:
+    bool init() override {
+        if (!this->prologue()) return false;
+        this->addHomeButton();
+        // A timed step of the level's own, to see it never fires after the level is left.
+        this->scheduleOnce("own step", 2.0f, [this](float) { ++ownSteps; });
+        this->epilogue();
+        return true;
+    }
+    int ownSteps = 0;
+};
+
+class SkeletonTest : public ScreenFixture {};
+
+TEST_F(SkeletonTest, CreationReportsTheScreenThenTellsTheHost) {
+    show<ProbeScreen>();
+    const auto analytics = events("analytics");
+    ASSERT_EQ(analytics.size(), 1u);
+    EXPECT_EQ(analytics[0].fields.value("screen", ""), "mapleday : ProbeScreen");
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"mainScreenFalse", "hideMore"}));
+    EXPECT_EQ(audioCalls("stopAllEffects").size(), 1u);
+}
+
+TEST_F(SkeletonTest, ScaleFactorsComeFromTheWindow) {
+    auto* probe = show<ProbeScreen>();
+    EXPECT_FLOAT_EQ(probe->sx, 1);
+    EXPECT_FLOAT_EQ(probe->sy, 1);
+    EXPECT_FLOAT_EQ(probe->windowSize.width, 1024);
+    EXPECT_FLOAT_EQ(probe->windowSize.height, 768);
+}
+
+TEST_F(SkeletonTest, BackKeyIsIgnoredDuringTheFirstSecond) {
+    auto* probe = show<ProbeScreen>();
+    backKey();
+    advance(0.95);
+    backKey();
+    EXPECT_EQ(probe->keys, 0);
+    EXPECT_FALSE(probe->keyBackEnabled());
+    advance(0.1);
+    EXPECT_TRUE(probe->keyBackEnabled());
+    backKey();
+    backKey();
+    EXPECT_EQ(probe->keys, 2);
+    EXPECT_EQ(state("keys"), 2);
+}
+
+TEST_F(SkeletonTest, TouchesAreTakenFromTheStartInLayerCoordinates) {
+    auto* probe = show<ProbeScreen>();
+    tap(100, 200);
+    EXPECT_EQ(probe->began, 1);
+    EXPECT_EQ(probe->ended, 1);
+    EXPECT_NEAR(probe->touchPoint.x, 100, 0.01);
+    EXPECT_NEAR(probe->touchPoint.y, 200, 0.01);
+}
+
+TEST_F(SkeletonTest, StartVocalPlaysTheEmptyNameOnceAfterOneSecond) {
+    show<ProbeScreen>();
+    advance(0.9);
+    EXPECT_TRUE(audioCalls("play").empty());
+    advance(0.2);
+    const auto plays = audioCalls("play");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].effect.file, "");
+    EXPECT_FALSE(plays[0].effect.loop);
+    EXPECT_FLOAT_EQ(plays[0].effect.pitch, 1);
+    EXPECT_FLOAT_EQ(plays[0].effect.pan, 0);
+    EXPECT_FLOAT_EQ(plays[0].effect.gain, 1);
+    advance(3);
+    EXPECT_EQ(audioCalls("play").size(), 1u);
+}
+
+TEST_F(SkeletonTest, TouchMethodIgnoresTouchesForItsDelay) {
+    auto* probe = show<ProbeScreen>();
+    probe->TouchMethod(0.5f);
+    tap(10, 10);
+    advance(0.4);
+    EXPECT_EQ(probe->began, 0);
+    advance(0.2);
+    tap(10, 10);
+    EXPECT_EQ(probe->began, 1);
+}
+
+TEST_F(SkeletonTest, ALaterTouchMethodReplacesThePendingReenable) {
+    auto* probe = show<ProbeScreen>();
+    probe->TouchMethod(2);
+    advance(1);
+    probe->TouchMethod(2);
+    advance(1.9);  // 2.9 s after the first call: the first re-enable would have come at 2 s
+    EXPECT_FALSE(probe->touchEnabled());
+    tap(10, 10);
+    EXPECT_EQ(probe->began, 0);
+    advance(0.15);
+    EXPECT_TRUE(probe->touchEnabled());
+    tap(10, 10);
+    EXPECT_EQ(probe->began, 1);
+}
+
+TEST_F(SkeletonTest, DisableAndEnableSwitchTheListeners) {
+    auto* probe = show<ProbeScreen>();
+    probe->DisableTouch();
+    tap(10, 10);
+    probe->EnableTouch();
+    tap(10, 10);
+    EXPECT_EQ(probe->began, 1);
+    advance(1.1);
+    probe->DisableKeyBack();
+    backKey();
+    probe->EnabledKeyBack();
+    backKey();
+    EXPECT_EQ(probe->keys, 1);
+}
+
+TEST_F(SkeletonTest, StateNumbersComeFromTheScreensTable) {
+    auto* probe = show<ProbeScreen>();
+    const auto numbers = probe->stateNumbers();
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_STREQ(numbers[0].name, "began");
+    EXPECT_EQ(numbers[0].value, &probe->began);
+    EXPECT_STREQ(numbers[1].name, "keys");
+}
+
+TEST_F(SkeletonTest, CreateSceneHoldsOneScreenLayer) {
+    engine::Scene* scene = ProbeScreen::createScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->children().size(), 1u);
+    EXPECT_STREQ(scene->screenLayer()->screenClass(), "ProbeScreen");
+}
+
+TEST_F(SkeletonTest, HomeButtonStandsAtItsOffsetFromTheCentre) {
+    auto* level = show<ProbeLevel<"BagView">>();
+    ASSERT_NE(level->homeButton, nullptr);
+    EXPECT_EQ(level->homeButton->tag(), app::kHomeButtonTag);
+    EXPECT_EQ(level->homeMenu->localZOrder(), 15);
+    EXPECT_FLOAT_EQ(level->homeButton->scale(), 1);
+    EXPECT_EQ(level->homeButton->imageName(), "WV_Button_level_screen.png");
+    const engine::Vec2 world = level->homeMenu->toWorldSpace(level->homeButton->position());
+    EXPECT_NEAR(world.x, 87, 0.01);
+    EXPECT_NEAR(world.y, 604, 0.01);
+}
+
+TEST_F(SkeletonTest, HomeTableMatchesTheScreens) {
+    struct Case {
+        const char* screen;
+        const char* image;
+        engine::Vec2 offset;
+        app::Exit exit;
+    };
+    const Case cases[] = {
+        {"WakeupRoom", "WV_Button_level_screen.png", {-425, 200}, app::Exit::Level},
+        {"BrushAndBath", "WV_Button_level_screen.png", {-425, 210}, app::Exit::LevelClickForHome},
+        {"BathView2", "WV_Button_level_screen.png", {-425, 220}, app::Exit::LevelClickForHome},
+        {"DressupView", "WV_Button_level_screen.png", {-425, 200}, app::Exit::LevelClickForHome},
+        {"ClassRoomEntrance", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+        {"Animal_Name_Book", "WV_Button_PrevView.png", {425, 180}, app::Exit::Book},
+        {"Spelling_Book", "WV_Button_PrevView.png", {425, 220}, app::Exit::Book},
+        {"Birds_Puzzle", "WV_Button_PrevView.png", {425, 250}, app::Exit::Book},
+        {"PlayGround", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+    };
+    for (const Case& c : cases) {
+        const app::HomeButtonRow* row = app::homeButtonOf(c.screen);
+        ASSERT_NE(row, nullptr) << c.screen;
+        EXPECT_STREQ(row->image, c.image) << c.screen;
+        EXPECT_EQ(row->offset, c.offset) << c.screen;
+        EXPECT_EQ(row->exit, c.exit) << c.screen;
+    }
+    for (const char* none : {"Main_Screen", "Level_Selection", "ClassView", "SplashScreen"})
+        EXPECT_EQ(app::homeButtonOf(none), nullptr) << none;
+}
+
+TEST_F(SkeletonTest, HomeButtonLeavesForTheCarouselAfterTheAdvertisementRequest) {
+    auto* level = show<ProbeLevel<"GoToSchool">>();
+    advance(1.5);
+    mark();
+    tapNode(level->homeButton);
+    EXPECT_EQ(playCount("button_click_sound_2.mp3"), 1);
+    EXPECT_EQ(hostCount("showInterstitialAd"), 1);
+    const auto replaced = events("replace");
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0].fields.value("scene", ""), "Level_Selection");
+    EXPECT_EQ(replaced[0].fields.value("transition", ""), "fade");
+    EXPECT_NEAR(replaced[0].fields.value("duration", 0.0), 0.1, 1e-6);
+    advance(0.2);
+    EXPECT_EQ(sceneName(), "Level_Selection");
+}
+
+TEST_F(SkeletonTest, PendingStepsOfALevelNeverFireAfterItIsLeft) {
+    auto* level = show<ProbeLevel<"BagView">>();
+    level->retain();  // kept alive to look at its counter after the scene is gone
+    tapNode(level->homeButton);
+    advance(3);
+    EXPECT_EQ(level->ownSteps, 0);
+    EXPECT_EQ(sceneName(), "Level_Selection");
+    level->release();
+}
+
+TEST_F(SkeletonTest, OtherTagsClickOnlyWhereTheLevelSaysSo) {
+    auto* plain = show<ProbeLevel<"BreakFast_View">>();
+    auto* other = engine::ImageButton::create("x.png", "x.png", nullptr);
+    other->setTag(5002);
+    mark();
+    plain->Settings(other);
+    EXPECT_EQ(playCount("button_click_sound_2.mp3"), 1);
+    EXPECT_EQ(hostCount("showInterstitialAd"), 0);
+
+    auto* quiet = show<ProbeLevel<"DressupView">>();
+    mark();
+    quiet->Settings(other);
+    EXPECT_EQ(playCount("button_click_sound_2.mp3"), 0);
+    quiet->Settings(quiet->homeButton);
+    EXPECT_EQ(playCount("button_click_sound_2.mp3"), 1);
+    EXPECT_EQ(hostCount("showInterstitialAd"), 1);
+}
+
+TEST_F(SkeletonTest, BookBackButtonGoesToTheLibraryWithoutAnAdvertisement) {
+    auto* book = show<ProbeLevel<"Spelling_Book">>();
+    const engine::Vec2 world = book->homeMenu->toWorldSpace(book->homeButton->position());
+    EXPECT_NEAR(world.x, 937, 0.01);
+    EXPECT_NEAR(world.y, 604, 0.01);
+    mark();
+    tapNode(book->homeButton);
+    frames(1);
+    EXPECT_EQ(playCount("button_click_sound_2.mp3"), 1);
+    EXPECT_EQ(hostCount("showInterstitialAd"), 0);
+    if (app::findScreen("LibraryView")) {
+        EXPECT_EQ(sceneName(), "LibraryView");
+    } else {
+        // The library room is not built yet: the book stays.
+        EXPECT_EQ(sceneName(), "Spelling_Book");
+        EXPECT_TRUE(events("replace").empty());
+    }
+}
+
+TEST_F(SkeletonTest, BackKeyInALevelDoesNothing) {
+    show<ProbeLevel<"BagView">>();
+    advance(1.5);
+    mark();
+    backKey();
+    frames(2);
+    EXPECT_EQ(sceneName(), "BagView");
+    EXPECT_TRUE(events("replace").empty());
+}
+
+TEST_F(SkeletonTest, CelebrationStarsThenStopsTheEffectsAfterFourSeconds) {
+    auto* level = show<ProbeLevel<"WakeupRoom">>();
+    mark();
+    level->Next_View();
+    EXPECT_EQ(playCount("Good_Job.mp3"), 1);
+    engine::Node* stars = nullptr;
+    for (engine::Node* child : level->children())
+        if (std::string(child->typeName()) == "Particles") stars = child;
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->imageName(), "Falling_MultiColor_Star.plist");
+    EXPECT_EQ(stars->localZOrder(), 50);
+    EXPECT_EQ(stars->position(), engine::Vec2(512, 768));
+    advance(3.9);
+    EXPECT_TRUE(audioCalls("stopAllEffects").empty());
+    advance(0.2);
+    EXPECT_EQ(audioCalls("stopAllEffects").size(), 1u);
+    EXPECT_EQ(sceneName(), "WakeupRoom");
+}
+
+TEST_F(SkeletonTest, LayoutRowsBuildTheirSprites) {
+    struct Holder : app::Screen<Holder, "Holder"> {
+        bool init() override { return prologue(); }
+        engine::Sprite* a = nullptr;
+        engine::Sprite* b = nullptr;
+    };
+    auto* holder = show<Holder>();
+    const app::NodeSpec<Holder> rows[] = {
+        {&Holder::a, "CS_Btn_Next.png", {875, 384}, app::Scale::Mean, 2},
+        {&Holder::b,
+         "CS_Btn_Prev.png",
+         app::kParked,
+         app::Scale::Fit,
+         3,
+         {.visible = false, .opacity = 40, .anchor = {0, 1}, .times = {1, 0}}},
+    };
+    app::buildLayout(*holder, rows);
+    ASSERT_NE(holder->a, nullptr);
+    EXPECT_EQ(holder->a->parent(), holder);
+    EXPECT_EQ(holder->a->imageName(), "CS_Btn_Next.png");
+    EXPECT_EQ(holder->a->position(), engine::Vec2(875, 384));
+    EXPECT_EQ(holder->a->localZOrder(), 2);
+    EXPECT_TRUE(holder->a->isVisible());
+    EXPECT_EQ(holder->b->position(), app::kParked);
+    EXPECT_FALSE(holder->b->isVisible());
+    EXPECT_EQ(holder->b->opacity(), 40);
+    EXPECT_EQ(holder->b->anchorPoint(), engine::Vec2(0, 1));
+    EXPECT_FLOAT_EQ(holder->b->scaleY(), 0);
+    EXPECT_EQ(holder->b->localZOrder(), 3);
+}
+
+TEST_F(SkeletonTest, RegistryKnowsTheMenusAndTheCards) {
+    for (const char* name : {"SplashScreen", "Main_Screen", "Level_Selection"})
+        EXPECT_NE(app::findScreen(name), nullptr) << name;
+    EXPECT_EQ(app::findScreen("NoSuchScreen"), nullptr);
+    const char* expected[] = {"WakeupRoom",  "BrushAndBath",   "BathView2",
+                              "DressupView", "BreakFast_View", "BagView",
+                              "GoToSchool",  "LibraryView",    "PlayGround"};
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_STREQ(app::levelScreenOfCard(k), expected[k - 1]);
+        EXPECT_EQ(app::levelOfCard(k), app::findScreen(expected[k - 1]));
+    }
+    EXPECT_EQ(app::levelScreenOfCard(0), nullptr);
+    EXPECT_EQ(app::levelScreenOfCard(10), nullptr);
+    EXPECT_EQ(app::levelOfCard(10), nullptr);
+}
+
+TEST_F(SkeletonTest, EveryRegisteredScreenIsCreatedUnderItsOwnName) {
+    for (const auto& entry : app::screens()) {
+        engine::Scene* scene = entry.createScene();
+        ASSERT_NE(scene->screenLayer(), nullptr) << entry.name;
+        EXPECT_STREQ(scene->screenLayer()->screenClass(), entry.name);
+    }
+}
+
+}  // namespace
