@@ -31,7 +31,8 @@ struct AssetEntry {
     int width = 0, height = 0;  // images, in points (= pixels)
     uint32_t color = 0;         // images: 0xRRGGBB, distinct per file
     Fill fill = Fill::Solid;
-    std::string say;  // sounds: the word spoken if espeak-ng is there; empty = a tone
+    int labelSlot = 0;  // overlays: which corner holds the label, so stacked ones differ
+    std::string say;    // sounds: the word spoken if espeak-ng is there; empty = a tone
 };
 
 // Every file the game loads, grouped by screen, families expanded; no name twice.

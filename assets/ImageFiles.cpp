@@ -18,6 +18,7 @@ namespace {
 constexpr int kBorder = 2;
 constexpr int kMargin = kBorder + 2;  // between the border and the label
 constexpr int kMaxLabelScale = 6;
+constexpr int kOverlayLabelScale = 3;  // overlays keep their labels small and out of the middle
 
 constexpr uint8_t alphaOf(Fill fill) {
     switch (fill) {
@@ -52,36 +53,44 @@ struct LabelLayout {
     int perLine = 0, lines = 0;
 };
 
-// The largest label that fits, on one line if possible, else wrapped; scale 0 if none fits.
-LabelLayout fitLabel(int length, int width, int height) {
-    for (bool wrap : {false, true}) {
-        LabelLayout best;
+// The largest label that fits on one line, or wrapped when that is at least twice as large;
+// scale 0 if none fits.
+LabelLayout fitLabel(int length, int width, int height, int maxScale) {
+    LabelLayout best[2];  // one line, wrapped
+    for (int wrap = 0; wrap < 2; ++wrap)
         for (bool upright : {false, true}) {
             const int across = (upright ? height : width) - 2 * kMargin;
             const int along = (upright ? width : height) - 2 * kMargin;
-            for (int s = kMaxLabelScale; s >= 1 && s > best.scale; --s) {
+            for (int s = maxScale; s >= 1 && s > best[wrap].scale; --s) {
                 const int perLine = (across + s) / (kGlyphAdvance * s);
                 if (perLine < 1) continue;
                 const int lines = (length + perLine - 1) / perLine;
                 if ((lines > 1 && !wrap) || lines * kLineAdvance * s - s > along) continue;
-                best = {s, upright, perLine, lines};
+                best[wrap] = {s, upright, perLine, lines};
                 break;
             }
         }
-        if (best.scale > 0) return best;
-    }
-    return {};  // too small for the whole name: the colour alone tells it
+    return best[1].scale >= 2 * best[0].scale ? best[1] : best[0];
+}
+
+// Where a block of `size` goes along an edge of `length`: -1 start, 0 centre, +1 end.
+int place(int align, int length, int size) {
+    return align < 0 ? kMargin : align > 0 ? length - kMargin - size : (length - size) / 2;
 }
 
 }  // namespace
 
-void drawLabel(Raster& raster, const std::string& text, uint32_t rgb) {
+void drawLabel(Raster& raster, const std::string& text, uint32_t rgb, LabelAlign align,
+               int maxScale) {
     if (text.empty()) return;
-    const LabelLayout l = fitLabel(int(text.size()), raster.width, raster.height);
+    const LabelLayout l = fitLabel(int(text.size()), raster.width, raster.height, maxScale);
     if (l.scale == 0) return;
     const int s = l.scale;
     const int blockW = std::min<int>(l.perLine, int(text.size())) * kGlyphAdvance * s - s;
     const int blockH = l.lines * kLineAdvance * s - s;
+    // the block's corner in the picture (upright text covers blockH across and blockW down)
+    const int left = place(align.h, raster.width, l.upright ? blockH : blockW);
+    const int top = place(align.v, raster.height, l.upright ? blockW : blockH);
     for (int line = 0; line < l.lines; ++line) {
         const std::string part = text.substr(size_t(line) * l.perLine, l.perLine);
         const int lineX = (blockW - (int(part.size()) * kGlyphAdvance * s - s)) / 2;
@@ -96,11 +105,9 @@ void drawLabel(Raster& raster, const std::string& text, uint32_t rgb) {
                             const int tx = lineX + int(i) * kGlyphAdvance * s + cx * s + dx;
                             const int ty = line * kLineAdvance * s + cy * s + dy;
                             if (l.upright)
-                                put(raster, (raster.width - blockH) / 2 + ty,
-                                    (raster.height + blockW) / 2 - 1 - tx, rgb, 255);
+                                put(raster, left + ty, top + blockW - 1 - tx, rgb, 255);
                             else
-                                put(raster, (raster.width - blockW) / 2 + tx,
-                                    (raster.height - blockH) / 2 + ty, rgb, 255);
+                                put(raster, left + tx, top + ty, rgb, 255);
                         }
                 }
         }
@@ -111,17 +118,30 @@ Raster drawPlaceholder(const AssetEntry& entry) {
     Raster r{entry.width, entry.height, {}};
     r.rgba.resize(size_t(r.width) * r.height * 4);
     const uint32_t edge = darker(entry.color);
-    const uint8_t alpha = alphaOf(entry.fill);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const bool border =
-                x < kBorder || y < kBorder || x >= r.width - kBorder || y >= r.height - kBorder;
-            put(r, x, y, border ? edge : entry.color, border ? 255 : alpha);
-        }
+    // Two row patterns, the border's and the inside's, copied down the picture.
+    Raster edgeRow{r.width, 1, std::vector<uint8_t>(size_t(r.width) * 4)}, insideRow = edgeRow;
+    for (int x = 0; x < r.width; ++x) {
+        put(edgeRow, x, 0, edge, 255);
+        const bool border = x < kBorder || x >= r.width - kBorder;
+        put(insideRow, x, 0, border ? edge : entry.color, border ? 255 : alphaOf(entry.fill));
+    }
+    for (int y = 0; y < r.height; ++y) {
+        const bool border = y < kBorder || y >= r.height - kBorder;
+        std::copy(border ? edgeRow.rgba.begin() : insideRow.rgba.begin(),
+                  border ? edgeRow.rgba.end() : insideRow.rgba.end(),
+                  r.rgba.begin() + ptrdiff_t(y) * r.width * 4);
+    }
     const uint32_t ink = entry.fill == Fill::Frame      ? edge
                          : luminance(entry.color) > 150 ? 0x1A1A1A
                                                         : 0xFFFFFF;
-    drawLabel(r, entry.file, ink);
+    if (entry.fill == Fill::Solid) {
+        drawLabel(r, entry.file, ink, {0, -1}, kMaxLabelScale);  // at the top: what is drawn
+    } else {                                                     // over it hides the middle
+        // Overlays stacked at one spot put their labels in different corners.
+        constexpr LabelAlign kSlots[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}};
+        drawLabel(r, entry.file, ink, kSlots[entry.labelSlot % std::size(kSlots)],
+                  kOverlayLabelScale);
+    }
     return r;
 }
 

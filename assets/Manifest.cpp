@@ -581,6 +581,7 @@ const std::vector<AssetEntry>& manifest() {
     static const std::vector<AssetEntry> entries = [] {
         std::vector<AssetEntry> all;
         std::set<uint32_t> usedColors;
+        int overlays = 0;
         for (const auto& row : kRows)
             for (auto& e : expandRow(row)) {
                 if (e.kind == AssetKind::Image) {
@@ -591,6 +592,7 @@ const std::vector<AssetEntry>& manifest() {
                     if (!fixed) e.color = colorFromName(e.file, salt++);
                     while (!usedColors.insert(e.color).second)
                         e.color = fixed ? e.color - 1 : colorFromName(e.file, salt++);
+                    if (e.fill != Fill::Solid) e.labelSlot = overlays++;
                 }
                 all.push_back(std::move(e));
             }
