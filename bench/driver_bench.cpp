@@ -36,8 +36,12 @@ BENCHMARK(NoRenderFramesOnMainScreen);
 void DrawnFrames(benchmark::State& state, const app::ScreenEntry* entry) {
     driver::Session session(setup(true));
     session.wait(1);
-    engine::Director::instance().replaceScene(entry->createScene());
-    session.wait(2);
+    auto& director = engine::Director::instance();
+    director.replaceScene(entry->createScene());
+    bool splash = std::string(entry->name) == "SplashScreen";
+    session.wait(splash ? 0.1 : 2);
+    // the splash leaves after 0.5 s; paused, it stays and is still drawn (it has no actions)
+    if (splash) director.pause();
     if (driver::runningScreenClass() != entry->name) state.SkipWithError("screen not running");
     for (auto _ : state) session.frame();
     state.counters["frames/s"] =
