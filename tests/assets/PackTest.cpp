@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "assets/AssetPack.h"
+#include "engine/texture/ImageDecoder.h"
 
 namespace fs = std::filesystem;
 
@@ -146,6 +147,19 @@ TEST_F(Pack, JpegDecodesAtItsManifestSize) {
     EXPECT_EQ(int(info.image_height), entry->height);
     jpeg_destroy_decompress(&info);
     std::fclose(f);
+}
+
+TEST_F(Pack, EveryPictureLoadsThroughTheGamesDecoder) {
+    for (const auto& e : assets::manifest()) {
+        if (e.kind != assets::AssetKind::Image) continue;
+        const std::string data = readFile(dir() / e.file);
+        std::string error;
+        const auto image = engine::decodeImage(
+            {reinterpret_cast<const uint8_t*>(data.data()), data.size()}, &error);
+        ASSERT_TRUE(image) << e.file << ": " << error;
+        EXPECT_EQ(image->width, e.width) << e.file;
+        EXPECT_EQ(image->height, e.height) << e.file;
+    }
 }
 
 TEST_F(Pack, SoundsAreWaveFilesOfTheirOwn) {
