@@ -4,10 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#if __has_include("menus/Main_Screen.h")
 #include "menus/Main_Screen.h"
-#define MAPLEDAY_HAS_MAIN_SCREEN 1
-#endif
 
 engine::Scene* SplashScreen::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -37,7 +34,5 @@ bool SplashScreen::init() {
 }
 
 void SplashScreen::RunMyScene(float) {
-#ifdef MAPLEDAY_HAS_MAIN_SCREEN
     engine::Director::instance().replaceScene(Main_Screen::createScene());
-#endif
 }

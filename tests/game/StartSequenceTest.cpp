@@ -9,9 +9,16 @@
 class StartSequenceTest : public ScreenFixture {
   protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
         app::shutdown();
+        ScreenFixture::SetUp();
         store().setBackend(std::make_unique<engine::MemoryStore>());
+    }
+    // Ends the application (which resets the director) and puts the recorders back.
+    void shutdown() {
+        app::shutdown();
+        auto recorder = std::make_unique<engine::RecordingAudio>();
+        audio_ = recorder.get();
+        engine::Director::instance().audio().setBackend(std::move(recorder));
     }
     void TearDown() override {
         app::shutdown();
@@ -47,7 +54,7 @@ TEST_F(StartSequenceTest, StartNeedsTheStartHook) {
     EXPECT_EQ(engine::Director::instance().runningScene(), nullptr);
     app::startHook(nullptr);
     EXPECT_TRUE(app::startGame({1024, 768}));
-    app::shutdown();
+    shutdown();
     EXPECT_FALSE(app::startGame({1024, 768})) << "shutdown ends the application object";
 }
 
@@ -93,7 +100,7 @@ TEST_F(StartSequenceTest, MakesTheViewOnlyWhenThereIsNone) {
     if (!d.hasView()) {
         ASSERT_TRUE(start());
         EXPECT_EQ(d.viewName(), "AndroidSampleProject");
-        app::shutdown();
+        shutdown();
     }
     d.createView("HostView", {800, 600});
     ASSERT_TRUE(start());
@@ -103,7 +110,7 @@ TEST_F(StartSequenceTest, MakesTheViewOnlyWhenThereIsNone) {
 
 TEST_F(StartSequenceTest, SecondStartClearsTheFlagNamedUnder1000) {
     ASSERT_TRUE(start());
-    app::shutdown();
+    shutdown();
     store().setBackend(std::make_unique<engine::MemoryStore>());
     store().setInt("SpineResetData", 1000);
     store().setString("1000", "wave");
