@@ -1,5 +1,7 @@
 #include "desktop/Presenter.h"
 
+#include <string_view>
+
 #include "engine/base/Log.h"
 #include "engine/render/Compositor.h"
 
@@ -8,6 +10,14 @@ namespace desktop {
 std::unique_ptr<Presenter> Presenter::open(const char* title, int width, int height,
                                            std::string* error) {
     std::unique_ptr<Presenter> p(new Presenter);
+    // Frames are composed on the CPU at the window's own size, so the renderer only copies them
+    // 1:1. On X11 the plain software path (shared-memory images) does that for a fraction of
+    // what a GL renderer costs where GL itself is software (Xvfb, virtual machines). The
+    // environment (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) still decides if set.
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11") {
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     p->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // Frames are paced by the runner's clock, not by vertical sync (refresh rates differ).

@@ -260,9 +260,10 @@ int runWindow(const std::vector<std::string>& args) {
         std::fputs(windowHelp().c_str(), stdout);
         return 0;
     }
+    if (!displayNamed()) return noDisplay();
     const auto paths = resolvePaths(*options);
     if (!paths) return 1;
-    if (!displayNamed() || SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
 
     int status = 1;
     if (auto presenter = Presenter::open("Mapleday", kDesignWidth, kDesignHeight, &error)) {
