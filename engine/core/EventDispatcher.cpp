@@ -1,6 +1,7 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -66,59 +67,67 @@ bool EventDispatcher::stillListening(const Listener* l) {
     return l->registered_ && l->enabled_ && (!l->node_ || l->node_->isRunning());
 }
 
-namespace {
-// Numbers the nodes of a tree in drawing order: children with z < 0, the node, the rest.
-void numberInDrawingOrder(Node* node, uint64_t stamp, uint32_t& counter,
-                          void (*mark)(Node*, uint64_t, uint32_t)) {
-    const std::vector<Node*>& children = node->children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        numberInDrawingOrder(children[i], stamp, counter, mark);
-    mark(node, stamp, counter++);
-    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], stamp, counter, mark);
-}
-}  // namespace
-
-std::vector<RefPtr<Listener>> EventDispatcher::ordered(bool touch) {
-    struct Ranked {
-        Listener* listener;
-        int group;     // 0: fixed < 0, 1: scene graph, 2: fixed >= 0
-        int64_t rank;  // ascending within the group
+void EventDispatcher::numberRunningTree() {
+    ++visitStamp_;
+    visited_ = 0;
+    Scene* root = Director::instance().runningScene();
+    if (!root) return;
+    // Drawing order: children with z < 0, the node, the rest.
+    auto visit = [this](auto& self, Node* node) -> void {
+        const std::vector<Node*>& children = node->children();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->localZOrder() < 0; ++i) self(self, children[i]);
+        node->visitStamp_ = visitStamp_;
+        node->visitIndex_ = visited_++;
+        for (; i < children.size(); ++i) self(self, children[i]);
     };
-    std::vector<Ranked> ranked;
-    ranked.reserve(listeners_.size());
+    visit(visit, root);
+}
 
-    bool anySceneGraph = false;
+std::vector<RefPtr<Listener>> EventDispatcher::ordered(bool touch,
+                                                       const std::vector<RefPtr<Touch>>* claimed) {
+    // Which listeners may be asked: of the right kind, switched on, and for moves and ends only
+    // single-touch listeners that claimed one of the touches.
+    auto wanted = [&](const Listener* l) {
+        if (!l->enabled_ || (l->kind_ == Listener::Kind::Key) == touch) return false;
+        if (!claimed || l->kind_ != Listener::Kind::SingleTouch) return true;
+        const auto* single = static_cast<const SingleTouchListener*>(l);
+        for (const auto& t : *claimed)
+            if (single->claimed_.count(t->id())) return true;
+        return false;
+    };
+    std::vector<Listener*> graph, fixed;
     for (const auto& l : listeners_) {
-        if (!l->enabled_ || (l->kind_ == Listener::Kind::Key) == touch) continue;
-        anySceneGraph = anySceneGraph || l->node_;
+        if (!wanted(l.get())) continue;
+        (l->node_ ? graph : fixed).push_back(l.get());
     }
-    const uint64_t stamp = ++visitStamp_;
-    if (anySceneGraph) {
-        if (Scene* root = Director::instance().runningScene()) {
-            uint32_t counter = 0;
-            numberInDrawingOrder(root, stamp, counter, [](Node* n, uint64_t s, uint32_t index) {
-                n->visitStamp_ = s;
-                n->visitIndex_ = index;
-            });
-        }
-    }
-    for (const auto& l : listeners_) {
-        if (!l->enabled_ || (l->kind_ == Listener::Kind::Key) == touch) continue;
-        if (Node* n = l->node_) {
-            // Only nodes of the running scene that are running get events; topmost first.
-            if (n->visitStamp_ != stamp || !n->isRunning()) continue;
-            ranked.push_back({l.get(), 1, -int64_t(n->visitIndex_)});
-        } else {
-            ranked.push_back({l.get(), l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_});
-        }
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        return a.group != b.group ? a.group < b.group : a.rank < b.rank;
-    });
     std::vector<RefPtr<Listener>> out;
-    out.reserve(ranked.size());
-    for (const Ranked& r : ranked) out.emplace_back(r.listener);
+    if (graph.empty() && fixed.empty()) return out;
+    out.reserve(graph.size() + fixed.size());
+
+    // Fixed priorities: lower first, in order of registration among equals.
+    std::stable_sort(fixed.begin(), fixed.end(), [](const Listener* a, const Listener* b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    });
+    size_t f = 0;
+    for (; f < fixed.size() && fixed[f]->fixedPriority_ < 0; ++f) out.emplace_back(fixed[f]);
+
+    // Scene graph: topmost-drawn node first, by a counting sort over the drawing order (stable,
+    // so listeners of one node keep their order of registration).
+    if (!graph.empty()) {
+        numberRunningTree();
+        std::erase_if(graph, [this](const Listener* l) {
+            return l->node_->visitStamp_ != visitStamp_ || !l->node_->isRunning();
+        });
+        slots_.assign(visited_, 0);
+        for (const Listener* l : graph) ++slots_[visited_ - 1 - l->node_->visitIndex_];
+        uint32_t sum = 0;
+        for (uint32_t& c : slots_) sum += std::exchange(c, sum);
+        const size_t base = out.size();
+        out.resize(base + graph.size());
+        for (Listener* l : graph) out[base + slots_[visited_ - 1 - l->node_->visitIndex_]++] = l;
+    }
+    for (; f < fixed.size(); ++f) out.emplace_back(fixed[f]);
     return out;
 }
 
@@ -162,7 +171,9 @@ void EventDispatcher::forgetClaims(int touchId) {
 }
 
 void EventDispatcher::deliver(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches) {
-    const std::vector<RefPtr<Listener>> list = ordered(true);
+    const std::vector<RefPtr<Listener>> list =
+        ordered(true, phase == TouchPhase::Began ? nullptr : &touches);
+    if (list.empty()) return;
     Event event;
     std::vector<Touch*> unswallowed;
     unswallowed.reserve(touches.size());
@@ -210,7 +221,7 @@ void EventDispatcher::deliver(TouchPhase phase, const std::vector<RefPtr<Touch>>
 
 void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
     if (!enabled_) return;
-    const std::vector<RefPtr<Listener>> list = ordered(false);
+    const std::vector<RefPtr<Listener>> list = ordered(false, nullptr);
     Event event;
     for (const auto& l : list) {
         if (!stillListening(l.get())) continue;

@@ -37,8 +37,10 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
 private:
-    // The listeners that may get the event now, in the order they are asked.
-    std::vector<RefPtr<Listener>> ordered(bool touch);
+    // The listeners that may get the event now, in the order they are asked; with `claimed`,
+    // single-touch listeners only when they claimed one of those touches.
+    std::vector<RefPtr<Listener>> ordered(bool touch, const std::vector<RefPtr<Touch>>* claimed);
+    void numberRunningTree();  // stamps the running tree's nodes in drawing order
     void deliver(TouchPhase phase, const std::vector<RefPtr<Touch>>& touches);
     void forgetClaims(int touchId);
     static bool stillListening(const Listener* l);
@@ -46,6 +48,8 @@ private:
     std::map<int, RefPtr<Touch>> touches_;
     bool enabled_ = true;
     uint64_t visitStamp_ = 0;
+    uint32_t visited_ = 0;
+    std::vector<uint32_t> slots_;  // scratch for ordering, kept to save allocations
 };
 
 }  // namespace engine
