@@ -17,6 +17,7 @@
 namespace {
 
 bool g_hookRan = false;  // the start hook ran for the current application object
+bool g_started = false;  // the start sequence ran for it
 
 // Touches from parallel arrays of ids and surface-pixel coordinates (origin top left).
 void deliverTouches(JNIEnv* env, engine::TouchPhase phase, jintArray ids, jfloatArray xs,
@@ -64,16 +65,22 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_setAssetRoot(JNIEnv* env
 }
 
 // The drawing surface exists: the host's store backs the engine's, then the start sequence.
-// After `shutdown` this is a fresh start of the application (the start hook runs again).
+// A surface made again later (the host recreates it on resume) only changes the surface size;
+// after `shutdown` this is a fresh start of the application (the start hook runs again).
 JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, jclass, jint width,
                                                                   jint height) {
+    engine::Size surface{static_cast<float>(width), static_cast<float>(height)};
+    if (g_started) {
+        engine::Director::instance().setSurfaceSize(surface);
+        return JNI_TRUE;
+    }
     if (!g_hookRan) {
         app::startHook(env);
         g_hookRan = true;
     }
     engine::Director::instance().store().setBackend(std::make_unique<android::HostStore>());
-    return app::startGame({static_cast<float>(width), static_cast<float>(height)}) ? JNI_TRUE
-                                                                                   : JNI_FALSE;
+    g_started = app::startGame(surface);
+    return g_started ? JNI_TRUE : JNI_FALSE;
 }
 
 // One frame of `dt` seconds; pause and resume requests from host threads apply first.
@@ -124,6 +131,7 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) 
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_shutdown(JNIEnv*, jclass) {
     app::shutdown();
     g_hookRan = false;
+    g_started = false;
 }
 
 }  // extern "C"

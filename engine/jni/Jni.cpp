@@ -62,7 +62,8 @@ JNIEnv* env() {
     jint status = vm->GetEnv(&e, JNI_VERSION_1_6);
     if (status == JNI_OK) return static_cast<JNIEnv*>(e);
     if (status != JNI_EDETACHED) return nullptr;
-    if (vm->AttachCurrentThread(&e, nullptr) != JNI_OK) return nullptr;
+    JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("mapleday native"), nullptr};
+    if (vm->AttachCurrentThread(&e, &args) != JNI_OK) return nullptr;
     t_attachment.vm = vm;
     return static_cast<JNIEnv*>(e);
 }

@@ -13,7 +13,8 @@ namespace engine::jni {
 
 void setJavaVM(JavaVM* vm);  // from JNI_OnLoad; null forgets it
 JavaVM* javaVM();
-// The calling thread's environment, attaching the thread on first use; null without a VM.
+// The calling thread's environment, attaching the thread on first use (as "mapleday native";
+// it is detached when it ends); null without a VM.
 JNIEnv* env();
 
 // A found static method; owns a local reference to its class until `release`.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Globals.h"
@@ -116,6 +117,23 @@ JNIEXPORT jfloat JNICALL Java_mapleday_harness_Probe_demo(JNIEnv* env, jclass, j
     auto it = ops.find(engine::jni::toUtf8(env, operation));
     if (it == ops.end()) return -1;
     return it->second(flag == JNI_TRUE, engine::jni::toUtf8(env, text));
+}
+
+// Runs a demoClass operation on a new native thread, which the JVM has never seen: the call
+// must attach it. Returns whether the thread was detached before the call and attached after.
+JNIEXPORT jboolean JNICALL Java_mapleday_harness_Probe_demoOnNativeThread(JNIEnv* env, jclass,
+                                                                          jstring operation) {
+    std::string op = engine::jni::toUtf8(env, operation);
+    JavaVM* vm = engine::jni::javaVM();
+    bool detachedBefore = false, attachedAfter = false;
+    std::thread([&] {
+        void* e = nullptr;
+        detachedBefore = vm->GetEnv(&e, JNI_VERSION_1_6) == JNI_EDETACHED;
+        if (op == "VixPromotion_HideMoreButton") demoClass::VixPromotion_HideMoreButton();
+        if (op == "ShowFullScreenAd") demoClass::ShowFullScreenAd();
+        attachedAfter = vm->GetEnv(&e, JNI_VERSION_1_6) == JNI_OK;
+    }).join();
+    return detachedBefore && attachedAfter ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_mapleday_harness_Probe_traceHost(JNIEnv*, jclass) {

@@ -28,6 +28,8 @@ public final class HarnessMain {
         CASES.put("presetResetRange", HarnessMain::presetResetRange);
         CASES.put("splash", HarnessMain::splash);
         CASES.put("demoCalls", HarnessMain::demoCalls);
+        CASES.put("nativeThread", HarnessMain::nativeThread);
+        CASES.put("surfaceAgain", HarnessMain::surfaceAgain);
         CASES.put("missingHostClass", HarnessMain::missingHostClass);
         CASES.put("throwingHostMethod", HarnessMain::throwingHostMethod);
         CASES.put("callbacks", HarnessMain::callbacks);
@@ -188,6 +190,34 @@ public final class HarnessMain {
         checkEq(List.of("org/lumora/cpp/MediaManager.getTotalDuration(" + name + ")"), HostLog.take(),
                 "GetSoundDuration passes the exact file name");
         checkEq(name.codePointCount(0, name.length()) + 0.25f, seconds, "GetSoundDuration result");
+    }
+
+    static void nativeThread() {
+        check(Probe.demoOnNativeThread("VixPromotion_HideMoreButton"),
+              "an unattached thread is attached for the call");
+        checkEq(List.of("org/lumora/cpp/AppActivity.hideMore"), HostLog.take(),
+                "the call from a native thread reaches the host");
+        check(Probe.demoOnNativeThread("ShowFullScreenAd"), "again, on another thread");
+        checkEq(List.of("org/lumora/lib/VixActivity.showInterstitialAd"), HostLog.take(),
+                "second native thread");
+        boolean left = Thread.getAllStackTraces().keySet().stream()
+                           .anyMatch(t -> t.getName().equals("mapleday native"));
+        check(!left, "the native threads were detached when they ended");
+    }
+
+    static void surfaceAgain() {
+        check(start(), "start");
+        frames(3);
+        int flushes = LumoraStore.flushCount();
+        LumoraStore.putInt("SpineResetData", 1001);  // would clear flags if the sequence ran again
+        check(LumoraNative.start(2048, 1536), "the surface made again");
+        checkEq(flushes, LumoraStore.flushCount(), "the start sequence does not run again");
+        checkEq("\"SplashScreen\"", value("scene"), "the same splash goes on");
+        frames(30);
+        checkEq("\"Main_Screen\"", value("scene"), "and leads on");
+        Probe.recordInput();
+        LumoraNative.touchesBegan(new int[] {0}, new float[] {2048}, new float[] {1536});
+        checkEq(List.of("began 0 1024.0 768.0"), List.of(Probe.input()), "touches use the new size");
     }
 
     static void missingHostClass() {

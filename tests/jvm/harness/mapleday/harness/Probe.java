@@ -9,6 +9,9 @@ public final class Probe {
     public static native String value(String name);
     /** Runs a demoClass operation by name; returns GetSoundDuration's result, else 0. */
     public static native float demo(String operation, boolean flag, String text);
+    /** Runs a demoClass operation on a new native thread the JVM has not seen; true if that
+     *  thread was detached before the call and attached during it. */
+    public static native boolean demoOnNativeThread(String operation);
     /** Records "host" trace events from now on; `hostTraces` returns and clears them. */
     public static native void traceHost();
     public static native String[] hostTraces();
