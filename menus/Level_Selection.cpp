@@ -37,9 +37,14 @@ const char* const kCardPictures[app::kLevelCount] = {
     "LevelSelection_Level7.png", "LevelSelection_Level8.png", "LevelSelection_Level10.png",
 };
 
-const app::NodeSpec<Level_Selection> kArrowsLayout[] = {
+// In creation order: background and arrows, then the nine cards, then the home sprite.
+const app::NodeSpec<Level_Selection> kLayout[] = {
+    {&Level_Selection::selectionBackground, "CS_Background.png", {512, 384}, app::Scale::Fit, 0},
     {&Level_Selection::nextArrow, "CS_Btn_Next.png", {kNextArrowX, 384}, app::Scale::Mean, 2},
     {&Level_Selection::prevArrow, "CS_Btn_Prev.png", app::kParked, app::Scale::Mean, 2},
+};
+const app::NodeSpec<Level_Selection> kHomeLayout[] = {
+    {&Level_Selection::homeSprite, "CS_Btn_Home.png", {61, 620}, app::Scale::Mean, 0},
 };
 
 bool inside(engine::Node* node, engine::Vec2 p) { return node->boundingBox().containsPoint(p); }
@@ -54,18 +59,18 @@ bool Level_Selection::init() {
     currentLevel = 1;
     pagingReady = 1;
 
-    selectionBackground = app::addSprite(*this, {"CS_Background.png", {512, 384}, app::Scale::Fit});
-    selectionBackground->runAction(act::delay(kTouchGuard));
-    app::buildLayout(*this, kArrowsLayout);
-    app::slideIn(nextArrow, 1.0f, 0.5f, false, sx);
+    app::buildLayout(*this, kLayout);
     for (int k = 1; k <= app::kLevelCount; ++k)
         levelCards[k - 1] = app::addSprite(
             *this, {kCardPictures[k - 1], k == 1 ? engine::Vec2{512, 384} : app::kParked,
                     app::Scale::Mean});
+    app::buildLayout(*this, kHomeLayout);
+
+    selectionBackground->runAction(act::delay(kTouchGuard));
+    app::slideIn(nextArrow, 1.0f, 0.5f, false, sx);
     // Card 1 pops in.
     levelCards[0]->setScale(0);
     levelCards[0]->runAction(act::sequence({act::delay(0.2f), act::scaleTo(0.6f, meanScale())}));
-    homeSprite = app::addSprite(*this, {"CS_Btn_Home.png", {61, 620}, app::Scale::Mean});
     app::slideIn(homeSprite, 1.0f, 0.5f, true, sx);
 
     auto& store = Director::instance().store();

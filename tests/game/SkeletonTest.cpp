@@ -237,7 +237,10 @@ TEST_F(SkeletonTest, PendingStepsOfALevelNeverFireAfterItIsLeft) {
 
 TEST_F(SkeletonTest, OtherTagsClickOnlyWhereTheLevelSaysSo) {
     auto* plain = show<ProbeLevel<"BreakFast_View">>();
-    auto* other = engine::ImageButton::create("x.png", "x.png", nullptr);
+    // Kept across the frames below: an autoreleased button would go at the end of a frame.
+    engine::RefPtr<engine::ImageButton> held(
+        engine::ImageButton::create("x.png", "x.png", nullptr));
+    engine::ImageButton* other = held.get();
     other->setTag(5002);
     mark();
     plain->Settings(other);
