@@ -2,7 +2,7 @@
 // What the levels, the classroom entrance and the books add to the skeleton: the home (or back)
 // button with tag 5000 and what it does, and the celebration that ends levels 1 to 5.
 //
-//   class BagView : public app::Screen<BagView, "BagView", app::LevelScreen> { ... };
+//   class BagView : public app::Level<BagView, "BagView"> { ... };
 //   // in init, among the screen's own nodes:
 //   addHomeButton();   // image, offset and behaviour from the table of home buttons
 #include <string_view>
@@ -54,5 +54,9 @@ class LevelScreen : public ScreenLayer {
     void levelExit(engine::ImageButton* pressed, bool clickOnlyForHome);
     void bookExit(engine::ImageButton* pressed);
 };
+
+// A level, the classroom entrance or a book: the skeleton with the home button and celebration.
+template <class Derived, ClassName Name>
+using Level = Screen<Derived, Name, LevelScreen>;
 
 }  // namespace app

@@ -39,7 +39,7 @@ const app::StateTable<ProbeScreen> ProbeScreen::kStates = {
 
 // A level or book by class name: its home button comes from the table of home buttons.
 template <app::ClassName Name>
-class ProbeLevel : public app::Screen<ProbeLevel<Name>, Name, app::LevelScreen> {
+class ProbeLevel : public app::Level<ProbeLevel<Name>, Name> {
   public:
     bool init() override {
         if (!this->prologue()) return false;
