@@ -22,6 +22,7 @@
 #include "engine/jni/Jni.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -177,6 +178,32 @@ JNIEXPORT jobjectArray JNICALL Java_mapleday_harness_Probe_input(JNIEnv* env, jc
     std::vector<std::string> lines;
     lines.swap(g_input);
     return toJava(env, lines);
+}
+
+// The game's store, read and written as game code does: type is "bool", "int", "float" or
+// "string"; the read value comes back as JSON (the default when missing or of another type).
+JNIEXPORT jstring JNICALL Java_mapleday_harness_Probe_storeGet(JNIEnv* env, jclass, jstring key,
+                                                               jstring type) {
+    auto& store = engine::Director::instance().store();
+    std::string k = engine::jni::toUtf8(env, key), t = engine::jni::toUtf8(env, type);
+    nlohmann::json v;
+    if (t == "bool") v = store.getBool(k, true);
+    if (t == "int") v = store.getInt(k, -1);
+    if (t == "float") v = store.getFloat(k, -1.5f);
+    if (t == "string") v = store.getString(k, "none");
+    return engine::jni::newString(env, v.dump());
+}
+
+JNIEXPORT void JNICALL Java_mapleday_harness_Probe_storeSet(JNIEnv* env, jclass, jstring key,
+                                                            jstring type, jstring value) {
+    auto& store = engine::Director::instance().store();
+    std::string k = engine::jni::toUtf8(env, key), t = engine::jni::toUtf8(env, type);
+    std::string v = engine::jni::toUtf8(env, value);
+    if (t == "bool") store.setBool(k, v == "true");
+    if (t == "int") store.setInt(k, std::stoi(v));
+    if (t == "float") store.setFloat(k, std::stof(v));
+    if (t == "string") store.setString(k, v);
+    store.flush();
 }
 
 JNIEXPORT void JNICALL Java_mapleday_harness_Probe_setMusic(JNIEnv*, jclass, jint value) {

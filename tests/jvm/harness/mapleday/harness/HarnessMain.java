@@ -26,6 +26,7 @@ public final class HarnessMain {
         CASES.put("firstStart", HarnessMain::firstStart);
         CASES.put("secondStart", HarnessMain::secondStart);
         CASES.put("presetResetRange", HarnessMain::presetResetRange);
+        CASES.put("hostStore", HarnessMain::hostStore);
         CASES.put("splash", HarnessMain::splash);
         CASES.put("demoCalls", HarnessMain::demoCalls);
         CASES.put("nativeThread", HarnessMain::nativeThread);
@@ -133,6 +134,30 @@ public final class HarnessMain {
         checkEq(List.of("SpineDataFlag_a", "SpineDataFlag_b", "SpineDataFlag_c"), flagKeys(s),
                 "one flag per number from 1000 to 1002");
         for (String k : flagKeys(s)) checkEq(false, s.get(k), k);
+    }
+
+    static void hostStore() {
+        check(start(), "start");
+        String text = "gr\u00fc\u00dfe \ud83d\udc3b";
+        LumoraStore.putBool("b", true);
+        LumoraStore.putInt("i", 42);
+        LumoraStore.putFloat("f", 2.5f);
+        LumoraStore.putString("s", text);
+        checkEq("true", Probe.storeGet("b", "bool"), "the game reads the host's boolean");
+        checkEq("42", Probe.storeGet("i", "int"), "integer");
+        checkEq("2.5", Probe.storeGet("f", "float"), "float");
+        checkEq("\"" + text + "\"", Probe.storeGet("s", "string"), "string, as real UTF-8");
+        checkEq("-1", Probe.storeGet("s", "int"), "another type reads as the default");
+        checkEq("\"none\"", Probe.storeGet("missing", "string"), "a missing key reads as the default");
+        Probe.storeSet("gb", "bool", "false");
+        Probe.storeSet("gi", "int", "-7");
+        Probe.storeSet("gf", "float", "0.75");
+        Probe.storeSet("gs", "string", text);
+        Map<String, Object> s = LumoraStore.snapshot();
+        checkEq(false, s.get("gb"), "the host reads the game's boolean");
+        checkEq(-7, s.get("gi"), "integer");
+        checkEq(0.75f, s.get("gf"), "float");
+        checkEq(text, s.get("gs"), "string");
     }
 
     // --- splash ----------------------------------------------------------------------------

@@ -18,6 +18,9 @@ public final class Probe {
     /** Records touches and keys the director delivers (view points); `input` returns them. */
     public static native void recordInput();
     public static native String[] input();
+    /** The game's key-value store: type "bool", "int", "float" or "string". */
+    public static native String storeGet(String key, String type);
+    public static native void storeSet(String key, String type, String value);
     public static native void setMusic(int value);
     /** Reads every host-state variable on this thread, as game code would. */
     public static native int readHostState();
