@@ -60,7 +60,11 @@ class Session {
     void resized();
     void drawAndPresent();
     void screenshot();
-    bool pinchHeld() const { return (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0; }
+    // The modifiers as they were when the key event happened: SDL's current state may already
+    // be ahead of the event being handled.
+    static bool pinchHeld(const SDL_KeyboardEvent& e) {
+        return (e.keysym.mod & (KMOD_CTRL | KMOD_SHIFT)) != 0;
+    }
 
     Presenter& presenter_;
     engine::Compositor compositor_;
@@ -119,11 +123,11 @@ void Session::handle(const SDL_Event& e) {
                 send(emulator_.mouseUp(presenter_.toPixels(e.button.x, e.button.y)));
             break;
         case SDL_KEYDOWN:
-            if (isPinchModifier(e.key.keysym.sym)) send(emulator_.setPinchHeld(pinchHeld()));
+            if (isPinchModifier(e.key.keysym.sym)) send(emulator_.setPinchHeld(pinchHeld(e.key)));
             if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshot();
             break;
         case SDL_KEYUP:
-            if (isPinchModifier(e.key.keysym.sym)) send(emulator_.setPinchHeld(pinchHeld()));
+            if (isPinchModifier(e.key.keysym.sym)) send(emulator_.setPinchHeld(pinchHeld(e.key)));
             if (auto key = gameKeyFor(e.key.keysym.sym)) Director::instance().keyReleased(*key);
             break;
         default:
@@ -143,7 +147,7 @@ void Session::handleWindow(const SDL_WindowEvent& e) {
             announce(foreground_.setFocused(false));
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            emulator_.setPinchHeld(pinchHeld());
+            emulator_.setPinchHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
             announce(foreground_.setFocused(true));
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
