@@ -23,13 +23,18 @@ Ref* Ref::autorelease() {
 void AutoreleasePool::add(Ref* object) { pool().push_back(object); }
 
 void AutoreleasePool::drain() {
-    // Releasing can destroy objects whose destructors autorelease others: keep going until empty.
-    std::vector<Ref*> batch;
+    // Releasing can destroy objects whose destructors autorelease others: keep going until
+    // empty. The two lists trade places so neither gives its storage back between frames.
+    static std::vector<Ref*> batch;
+    static bool draining = false;
+    if (draining) return;  // a destructor asking for a drain: the loop below goes on anyway
+    draining = true;
     while (!pool().empty()) {
         batch.swap(pool());
         for (Ref* object : batch) object->release();
         batch.clear();
     }
+    draining = false;
 }
 
 size_t AutoreleasePool::pending() { return pool().size(); }

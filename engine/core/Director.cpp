@@ -149,7 +149,12 @@ void Director::applyPendingScene() {
     RefPtr<Scene> next = std::move(s.pending);
     s.pending = RefPtr<Scene>();
     RefPtr<Scene> old = s.running;
-    if (next == old) return;
+    if (next == old) {
+        // Replaced by itself: nothing changes, but a transition asked for stopped it already.
+        s.inputBlocked = false;
+        if (!old->isRunning()) old->onEnter();
+        return;
+    }
     events_.cancelAllTouches();
     if (s.pendingKind == TransitionKind::None) {
         s.running = next;

@@ -129,6 +129,18 @@ TEST_F(Scenes, OldSceneIsDestroyedWhenTheTransitionEnds) {
     EXPECT_EQ(director().scheduler().timerCount(), 1u);  // only the new screen's tick
 }
 
+TEST_F(Scenes, ReplacingASceneByItselfKeepsItRunning) {
+    director().replaceScene(director().runningScene(), TransitionKind::Fade, 0.5f);
+    frames(1);
+    EXPECT_FALSE(director().inTransition());
+    EXPECT_TRUE(first->isRunning());
+    const int ticks = first->ticks;
+    frames(1);
+    EXPECT_EQ(first->ticks, ticks + 1);
+    tap({1, 1});
+    EXPECT_EQ(first->touches, 1);
+}
+
 TEST_F(Scenes, ClaimedTouchIsCancelledByASceneChange) {
     tap({1, 1});
     touch(TouchPhase::Began, {5, 5}, 3);
