@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/render/AffineBlit.h"
 #include "engine/render/BlendModes.h"
 #include "engine/render/TintCache.h"
 #include "engine/texture/Texture.h"
@@ -26,21 +28,48 @@ pixman_image_t* solidMask(float r, float g, float b, float alpha, bool component
     return mask;
 }
 
-bool setInverse(pixman_image_t* image, const AffineTransform& m) {
+bool finite(const AffineTransform& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// Surface -> texel; false for an edge-on (zero-scale) draw, which shows nothing.
+bool invert(const AffineTransform& m, AffineTransform& out) {
     const double det = double(m.a) * m.d - double(m.b) * m.c;
     if (std::fabs(det) < 1e-9) return false;
-    // surface -> texel, in pixman's row layout (x' = m00 x + m01 y + m02)
-    const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
-    const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+    const double a = m.d / det, b = -m.b / det, c = -m.c / det, d = m.a / det;
+    out = {float(a),
+           float(b),
+           float(c),
+           float(d),
+           float(-(a * m.tx + c * m.ty)),
+           float(-(b * m.tx + d * m.ty))};
+    return finite(out);
+}
+
+void setTransform(pixman_image_t* image, const AffineTransform& toTexel) {
     pixman_transform_t t;
     pixman_transform_init_identity(&t);
-    t.matrix[0][0] = pixman_double_to_fixed(ia);
-    t.matrix[0][1] = pixman_double_to_fixed(ic);
-    t.matrix[0][2] = pixman_double_to_fixed(itx);
-    t.matrix[1][0] = pixman_double_to_fixed(ib);
-    t.matrix[1][1] = pixman_double_to_fixed(id);
-    t.matrix[1][2] = pixman_double_to_fixed(ity);
-    return pixman_image_set_transform(image, &t);
+    t.matrix[0][0] = pixman_double_to_fixed(toTexel.a);
+    t.matrix[0][1] = pixman_double_to_fixed(toTexel.c);
+    t.matrix[0][2] = pixman_double_to_fixed(toTexel.tx);
+    t.matrix[1][0] = pixman_double_to_fixed(toTexel.b);
+    t.matrix[1][1] = pixman_double_to_fixed(toTexel.d);
+    t.matrix[1][2] = pixman_double_to_fixed(toTexel.ty);
+    pixman_image_set_transform(image, &t);
+}
+
+std::optional<BlitOp> turnedOperator(pixman_op_t op) {
+    switch (op) {
+        case PIXMAN_OP_OVER:
+            return BlitOp::Over;
+        case PIXMAN_OP_OUT_REVERSE:
+            return BlitOp::OutReverse;
+        case PIXMAN_OP_ADD:
+            return BlitOp::Add;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -83,6 +112,8 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         texel.tx = draw.contentSize.width;
     }
     const AffineTransform m = texel.then(draw.toSurface);
+    AffineTransform toTexel;
+    if (!finite(m) || !invert(m, toTexel)) return;
     const Rect box = m.applyToRect({0, 0, tw, th});
 
     const bool axisAligned = near(m.b, 0) && near(m.c, 0);
@@ -107,35 +138,39 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
     const bool tintWhileDrawing =
         needsTint && draw.tintChangesOften && (op == PIXMAN_OP_OVER || op == PIXMAN_OP_ADD);
 
-    pixman_image_t* source;
-    if (needsTint && !tintWhileDrawing) {
-        source = pixman_image_ref(TintCache::shared().tinted(*texture, draw.tint));
-    } else {
-        source = pixman_image_create_bits(PIXMAN_a8r8g8b8, texture->width(), texture->height(),
-                                          const_cast<uint32_t*>(texture->pixels()),
-                                          texture->width() * 4);
+    pixman_image_t* tinted =
+        needsTint && !tintWhileDrawing ? TintCache::shared().tinted(*texture, draw.tint) : nullptr;
+    const uint32_t* sourcePixels = tinted ? pixman_image_get_data(tinted) : texture->pixels();
+    const float opacity = std::min(draw.opacity, 1.f);
+
+    // Turned images: our own bilinear span loop, several times quicker than pixman's general
+    // path for them.
+    const std::optional<BlitOp> turnedOp = turnedOperator(op);
+    if (!axisAligned && !tintWhileDrawing && turnedOp) {
+        blitAffine({pixels_, width_, height_}, sourcePixels, texture->width(), texture->height(),
+                   toTexel, x0, y0, x1, y1, *turnedOp, uint32_t(std::lround(opacity * 256)));
+        return;
     }
+
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, texture->width(), texture->height(),
+                                 const_cast<uint32_t*>(sourcePixels), texture->width() * 4);
     if (!source) return;
 
     int srcX = x0, srcY = y0;
     if (plainCopy) {
         srcX = x0 - int(std::lround(m.tx));
         srcY = y0 - int(std::lround(m.ty));
-        pixman_image_set_transform(source, nullptr);
         pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
     } else {
-        if (!setInverse(source, m)) {  // edge-on (zero scale): nothing to see
-            pixman_image_unref(source);
-            return;
-        }
+        setTransform(source, toTexel);
         pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // Padding keeps the edges of upscaled axis-aligned images crisp; turned images fade
         // out at their edges instead.
         pixman_image_set_repeat(source, axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     }
 
-    const float opacity = std::min(draw.opacity, 1.f);
     const int w = x1 - x0, h = y1 - y0;
     if (tintWhileDrawing) {
         // Tinted "over" in two exact steps: take away what the source covers, then add the
@@ -157,8 +192,6 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         pixman_image_composite32(op, source, mask, target_, srcX, srcY, 0, 0, x0, y0, w, h);
         if (mask) pixman_image_unref(mask);
     }
-    // The cached tinted image is shared: leave no transform behind on it.
-    pixman_image_set_transform(source, nullptr);
     pixman_image_unref(source);
 }
 

@@ -1,0 +1,189 @@
+#include "engine/render/AffineBlit.h"
+
+#include <algorithm>
+#include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// --- one pixel, portable: two channels at a time in 0x00ff00ff lanes ----------------------------
+
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {  // w: weight of b, 0..256
+    const uint32_t rb = (((a & 0xff00ffu) * (256 - w) + (b & 0xff00ffu) * w) >> 8) & 0xff00ffu;
+    const uint32_t ag =
+        (((a >> 8) & 0xff00ffu) * (256 - w) + ((b >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline uint32_t scale256(uint32_t x, uint32_t s) {  // s 0..256
+    return ((((x & 0xff00ffu) * s) >> 8) & 0xff00ffu) |
+           ((((x >> 8) & 0xff00ffu) * s) & 0xff00ff00u);
+}
+
+inline uint32_t mulDiv255(uint32_t x, uint32_t a) {  // each channel x * a / 255, rounded
+    uint32_t rb = (x & 0xff00ffu) * a + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    uint32_t ag = ((x >> 8) & 0xff00ffu) * a + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline uint32_t addSaturated(uint32_t d, uint32_t s) {
+    uint32_t rb = (d & 0xff00ffu) + (s & 0xff00ffu);
+    rb = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xff00ffu;
+    uint32_t ag = ((d >> 8) & 0xff00ffu) + ((s >> 8) & 0xff00ffu);
+    ag = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xff00ffu;
+    return rb | (ag << 8);
+}
+
+template <BlitOp op>
+inline void blend(uint32_t& d, uint32_t s) {
+    if constexpr (op == BlitOp::Over)
+        d = s + mulDiv255(d, 255 - (s >> 24));
+    else if constexpr (op == BlitOp::OutReverse)
+        d = mulDiv255(d, 255 - (s >> 24));
+    else
+        d = addSaturated(d, s);
+}
+
+struct Image {
+    const uint32_t* pixels;
+    int width, height;
+
+    uint32_t at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height ? pixels[size_t(y) * width + x] : 0;
+    }
+    // u, v: 16.16 texel coordinates measured from texel centres; taps outside are transparent.
+    uint32_t sampleAnywhere(int32_t u, int32_t v) const {
+        const int x = u >> 16, y = v >> 16;
+        const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+        return lerp(lerp(at(x, y), at(x + 1, y), fx), lerp(at(x, y + 1), at(x + 1, y + 1), fx), fy);
+    }
+};
+
+// All four taps inside the image.
+template <BlitOp op>
+inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_t opacity) {
+    const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
+    const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+#ifdef __SSE2__
+    // Channels in 16-bit lanes; two neighbouring pixels are one 64-bit load.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), zero);
+    const __m128i wy = _mm_set1_epi16(short(fy)), wy1 = _mm_set1_epi16(short(256 - fy));
+    const __m128i column =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy1), _mm_mullo_epi16(bottom, wy)), 8);
+    // left pixel weighs 256 - fx, right pixel fx
+    const __m128i wx = _mm_add_epi16(
+        _mm_xor_si128(_mm_set1_epi16(short(fx)), _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1)),
+        _mm_set_epi16(0, 0, 0, 0, 257, 257, 257, 257));
+    __m128i s = _mm_mullo_epi16(column, wx);
+    s = _mm_srli_epi16(_mm_add_epi16(s, _mm_srli_si128(s, 8)), 8);
+    if (opacity < 256) s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(short(opacity))), 8);
+    const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
+    __m128i out;
+    if constexpr (op == BlitOp::Add) {
+        out = _mm_adds_epu8(_mm_packus_epi16(s, zero), _mm_packus_epi16(dst, zero));
+    } else {
+        const __m128i alpha = _mm_shufflelo_epi16(s, 0xff);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
+                                  _mm_set1_epi16(128));
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        if constexpr (op == BlitOp::Over) t = _mm_add_epi16(t, s);
+        out = _mm_packus_epi16(t, zero);
+    }
+    d = uint32_t(_mm_cvtsi128_si32(out));
+#else
+    uint32_t s = lerp(lerp(row[0], row[1], fx), lerp(row[img.width], row[img.width + 1], fx), fy);
+    if (opacity < 256) s = scale256(s, opacity);
+    blend<op>(d, s);
+#endif
+}
+
+// Rounding helpers that stay inline (no libm calls in the row set-up).
+inline int floorInt(double v) {
+    const int i = int(v);
+    return i - (v < i);
+}
+inline int ceilInt(double v) {
+    const int i = int(v);
+    return i + (v > i);
+}
+inline int32_t toFixed(double v) { return int32_t(v * 65536.0 + (v >= 0 ? 0.5 : -0.5)); }
+
+// Narrows [from, to) to the x where lo < start + x * step < hi; `inverse` is 1 / step.
+inline void narrow(double start, double step, double inverse, double lo, double hi, double& from,
+                   double& to) {
+    if (std::fabs(step) < 1e-9) {
+        if (start <= lo || start >= hi) to = from;
+        return;
+    }
+    double a = (lo - start) * inverse, b = (hi - start) * inverse;
+    if (a > b) std::swap(a, b);
+    from = std::max(from, a);
+    to = std::min(to, b);
+}
+
+template <BlitOp op>
+void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform& m, int x0, int y0,
+              int x1, int y1, uint32_t opacity) {
+    const int32_t du = toFixed(m.a), dv = toFixed(m.b);
+    const double inverseA = std::fabs(m.a) < 1e-9 ? 0 : 1.0 / m.a;
+    const double inverseB = std::fabs(m.b) < 1e-9 ? 0 : 1.0 / m.b;
+    const uint32_t innerW = uint32_t(img.width - 1), innerH = uint32_t(img.height - 1);
+    for (int y = y0; y < y1; ++y) {
+        // texel coordinates at x = 0 of this row, from texel centres (the bilinear taps)
+        const double u0 = m.c * (y + 0.5) + m.tx - 0.5 + m.a * 0.5;
+        const double v0 = m.d * (y + 0.5) + m.ty - 0.5 + m.b * 0.5;
+        double from = x0, to = x1;
+        narrow(u0, m.a, inverseA, -1, img.width, from, to);
+        narrow(v0, m.b, inverseB, -1, img.height, from, to);
+        if (from >= to) continue;
+        const int xs = std::max(x0, floorInt(from) - 1);
+        const int xe = std::min(x1, ceilInt(to) + 1);
+        if (xs >= xe) continue;
+        int32_t u = toFixed(u0 + m.a * xs);
+        int32_t v = toFixed(v0 + m.b * xs);
+        uint32_t* out = target.pixels + size_t(y) * target.width;
+        for (int x = xs; x < xe; ++x, u += du, v += dv) {
+            if (uint32_t(u >> 16) < innerW && uint32_t(v >> 16) < innerH) {
+                drawInside<op>(out[x], img, u, v, opacity);
+                continue;
+            }
+            // the rim: some taps fall outside
+            if (u <= -65536 || v <= -65536 || (u >> 16) >= img.width || (v >> 16) >= img.height)
+                continue;
+            uint32_t s = img.sampleAnywhere(u, v);
+            if (opacity < 256) s = scale256(s, opacity);
+            if (s) blend<op>(out[x], s);
+        }
+    }
+}
+
+}  // namespace
+
+void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
+                int sourceHeight, const AffineTransform& m, int x0, int y0, int x1, int y1,
+                BlitOp op, uint32_t opacity) {
+    const Image img{source, sourceWidth, sourceHeight};
+    opacity = std::min(opacity, 256u);
+    switch (op) {
+        case BlitOp::Over:
+            blitRows<BlitOp::Over>(target, img, m, x0, y0, x1, y1, opacity);
+            break;
+        case BlitOp::OutReverse:
+            blitRows<BlitOp::OutReverse>(target, img, m, x0, y0, x1, y1, opacity);
+            break;
+        case BlitOp::Add:
+            blitRows<BlitOp::Add>(target, img, m, x0, y0, x1, y1, opacity);
+            break;
+    }
+}
+
+}  // namespace engine

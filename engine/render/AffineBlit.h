@@ -1,0 +1,27 @@
+#pragma once
+// Bilinear drawing of a premultiplied a8r8g8b8 image under a turned (rotated or skewed)
+// transform, for the operators turned images are drawn with: over, out-reverse (eraser) and
+// add. Samples outside the image are transparent, pixel centres are sampled, as pixman does.
+// pixman's general path does the same work about four times slower for small turned images
+// (drawing-board stamps, spinning sprites), which is why this exists.
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+enum class BlitOp { Over, OutReverse, Add };
+
+struct PixelBuffer {
+    uint32_t* pixels;
+    int width, height;
+};
+
+// Draws the pixels of [x0, x1) x [y0, y1) of `target` (already clipped to it). `surfaceToTexel`
+// maps surface coordinates to texel coordinates (both with the origin at the top-left corner);
+// `opacity` 0..256 scales the source.
+void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
+                int sourceHeight, const AffineTransform& surfaceToTexel, int x0, int y0, int x1,
+                int y1, BlitOp op, uint32_t opacity);
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include <pixman.h>
+
+#include "RenderTestSupport.h"
+#include "engine/base/Random.h"
+#include "engine/render/AffineBlit.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+// A 13 x 9 image with soft, varied, premultiplied pixels.
+std::vector<uint32_t> testImage() {
+    std::vector<uint32_t> pixels(13 * 9);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t a = (i * 37) % 256, r = a * ((i * 11) % 7) / 6, g = a * ((i * 5) % 3) / 2;
+        pixels[i] = a << 24 | r << 16 | g << 8 | (a - (a * (i % 4)) / 4);
+    }
+    return pixels;
+}
+
+// The same drawing through pixman's general path.
+std::vector<uint32_t> reference(std::vector<uint32_t> target, std::vector<uint32_t>& image,
+                                const AffineTransform& t, pixman_op_t op, float opacity) {
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, 40, 40, target.data(), 160);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 13, 9, image.data(), 52);
+    pixman_transform_t m;
+    pixman_transform_init_identity(&m);
+    m.matrix[0][0] = pixman_double_to_fixed(t.a);
+    m.matrix[0][1] = pixman_double_to_fixed(t.c);
+    m.matrix[0][2] = pixman_double_to_fixed(t.tx);
+    m.matrix[1][0] = pixman_double_to_fixed(t.b);
+    m.matrix[1][1] = pixman_double_to_fixed(t.d);
+    m.matrix[1][2] = pixman_double_to_fixed(t.ty);
+    pixman_image_set_transform(src, &m);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    const pixman_color_t alpha{0, 0, 0, uint16_t(opacity * 65535)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&alpha);
+    pixman_image_composite32(op, src, mask, dst, 0, 0, 0, 0, 0, 0, 40, 40);
+    pixman_image_unref(mask);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+    return target;
+}
+
+TEST(AffineBlitTest, MatchesPixmansBilinearDrawing) {
+    std::vector<uint32_t> image = testImage();
+    const struct {
+        BlitOp op;
+        pixman_op_t reference;
+    } ops[] = {{BlitOp::Over, PIXMAN_OP_OVER},
+               {BlitOp::OutReverse, PIXMAN_OP_OUT_REVERSE},
+               {BlitOp::Add, PIXMAN_OP_ADD}};
+    seedRandom(3);
+    for (int round = 0; round < 12; ++round) {
+        // surface -> texel: turned, scaled and moved so the image lands inside and across the rim
+        const AffineTransform toSurface =
+            AffineTransform::scaling(0.6f + 2 * random01(), 0.6f + 2 * random01())
+                .then(AffineTransform::rotationClockwise(360 * random01()))
+                .then(AffineTransform::translation(40 * random01(), 40 * random01()));
+        const AffineTransform toTexel = toSurface.inverted();
+        const float opacity = round % 3 == 0 ? 0.5f : 1;
+        std::vector<uint32_t> background(40 * 40);
+        for (size_t i = 0; i < background.size(); ++i)
+            background[i] = i % 5 == 0 ? 0 : 0xff204080u + (i % 50);
+        for (const auto& op : ops) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " op " << int(op.op));
+            const std::vector<uint32_t> want =
+                reference(background, image, toTexel, op.reference, opacity);
+            std::vector<uint32_t> got = background;
+            blitAffine({got.data(), 40, 40}, image.data(), 13, 9, toTexel, 0, 0, 40, 40, op.op,
+                       uint32_t(opacity * 256));
+            int worst = 0;
+            for (size_t i = 0; i < got.size(); ++i)
+                for (int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(int(got[i] >> shift & 0xff) -
+                                                     int(want[i] >> shift & 0xff)));
+            EXPECT_LE(worst, 3);
+        }
+    }
+}
+
+}  // namespace
