@@ -153,7 +153,7 @@ Rect Node::boundingBox() const { return toParentTransform().applyToRect({{0, 0},
 // --- actions ---------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (action) Director::instance().actions().add(action, this, !running_);
+    if (action) Director::instance().actions().add(action, this, paused_);
     return action;
 }
 
@@ -174,17 +174,17 @@ size_t Node::runningActionCount() const { return Director::instance().actions().
 // --- timers ----------------------------------------------------------------------------------
 
 void Node::scheduleOnce(const std::string& key, float delay, Timer fn) {
-    Director::instance().scheduler().schedule(this, key, std::move(fn), 0, 0, delay, !running_);
+    Director::instance().scheduler().schedule(this, key, std::move(fn), 0, 0, delay, paused_);
 }
 
 void Node::schedule(const std::string& key, float interval, Timer fn) {
     Director::instance().scheduler().schedule(this, key, std::move(fn), interval,
-                                              Scheduler::kForever, 0, !running_);
+                                              Scheduler::kForever, 0, paused_);
 }
 
 void Node::scheduleUpdate() {
     Director::instance().scheduler().schedule(
-        this, kUpdateKey, [this](float dt) { update(dt); }, 0, Scheduler::kForever, 0, !running_);
+        this, kUpdateKey, [this](float dt) { update(dt); }, 0, Scheduler::kForever, 0, paused_);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -200,11 +200,13 @@ bool Node::isScheduled(const std::string& key) const {
 void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
 
 void Node::pauseTimersAndActions() {
+    paused_ = true;
     Director::instance().scheduler().pause(this);
     Director::instance().actions().pause(this);
 }
 
 void Node::resumeTimersAndActions() {
+    paused_ = false;
     Director::instance().scheduler().resume(this);
     Director::instance().actions().resume(this);
 }

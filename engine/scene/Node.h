@@ -161,6 +161,7 @@ private:
     bool flippedX_ = false;
     BlendFunc blend_ = BlendFunc::normal();
     bool running_ = false;
+    bool paused_ = true;  // timers and actions held (not running, or paused by hand)
     uint64_t arrival_ = 0;
     mutable AffineTransform toParent_;
     mutable bool transformDirty_ = true;

@@ -128,6 +128,22 @@ TEST_F(Actions, DelayThenCallRunsOnTheFrameThatReachesTheDelay) {
     }
 }
 
+TEST_F(Actions, SpawnLastsAsLongAsItsLongestPart) {
+    Node* n = node();
+    int calledAt = -1, frame = 0;
+    n->runAction(act::sequence(
+        {act::spawn({act::moveTo(0.5f, {30, 0}), act::delay(1), act::scaleTo(0.25f, 3)}),
+         act::call([&] { calledAt = frame; })}));
+    for (frame = 1; frame <= 70; ++frame) {
+        frames(1);
+        if (frame == 15) {
+            EXPECT_NEAR(n->scale(), 3, 1e-4);
+        }
+        if (frame == 30) expectNear(n->position(), {30, 0});
+    }
+    EXPECT_EQ(calledAt, 60);
+}
+
 TEST_F(Actions, SequenceCarriesLeftoverTimeIntoTheNextStep) {
     Node* n = node();
     n->setPosition(0, 0);

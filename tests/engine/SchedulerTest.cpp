@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions/Actions.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace engine::test {
@@ -97,6 +98,21 @@ TEST_F(Timers, UnscheduleAndPausePerTarget) {
     frames(1);
     EXPECT_EQ(ca, 3);
     EXPECT_EQ(cb, 5);
+}
+
+TEST_F(Timers, APausedNodeKeepsNewTimersAndActionsWaiting) {
+    Node* n = node();
+    n->pauseTimersAndActions();
+    int calls = 0;
+    n->schedule("t", 0, [&](float) { ++calls; });
+    n->runAction(act::moveTo(1, {60, 0}));
+    frames(10);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(n->position(), Vec2(0, 0));
+    n->resumeTimersAndActions();
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(n->position().x, 1, 1e-4);
 }
 
 TEST_F(Timers, ScheduledDuringATickWaitsForTheNext) {
