@@ -67,7 +67,11 @@ class ScreenLayer : public engine::Layer {
     bool startScreen();
     // Window size, sx and sy; all effects stopped.
     void readWindow();
-    bool prologue() { return startScreen() && (readWindow(), true); }
+    bool prologue() {
+        if (!startScreen()) return false;
+        readWindow();
+        return true;
+    }
     // Last steps: keyboard listener (off for the first second), single-touch listener at the
     // layer's scene-graph priority, `Start_Vocal` after 1 s.
     void epilogue();
