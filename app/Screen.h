@@ -45,7 +45,7 @@ class ScreenLayer : public engine::Layer {
     void TouchMethod(float delay);
     void EnabledKeyBack();
     void DisableKeyBack();
-    // Plays the empty file name: the engine's audio is woken up and nothing is heard.
+    // Plays an effect whose file name is empty (no loop, pitch 1, pan 0, gain 1): nothing is heard.
     void Start_Vocal(float dt = 0);
     void update(float dt) override;
 
