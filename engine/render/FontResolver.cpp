@@ -131,6 +131,7 @@ void resetFonts() {
         if (face) FT_Done_Face(face);
     fonts.faces.clear();
     fonts.resolved.clear();
+    fonts.reportedFallbacks.clear();
 }
 
 }  // namespace engine

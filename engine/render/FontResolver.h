@@ -26,7 +26,7 @@ ResolvedFont resolveFont(const std::string& name);
 FT_Face fontFace(const std::string& name);
 FT_Library fontLibrary();
 
-// Forgets resolved names and open faces (asset root changes, tests).
+// Forgets resolved names, open faces and reported fallbacks (asset root changes, tests).
 void resetFonts();
 
 }  // namespace engine

@@ -111,6 +111,24 @@ TEST_F(LabelTest, MissingFamiliesFallBackToDejaVuSans) {
     EXPECT_GT(label->contentSize().width, 10);
 }
 
+TEST_F(LabelTest, EachMissingFamilyIsReportedOnce) {
+    resetFonts();
+    testing::internal::CaptureStderr();
+    Label::create("one", "Verdana", 20);
+    Label::create("two", "Verdana", 30);
+    Label::create("three", "Arial Rounded MT Bold", 20);
+    Label::create("four", kFallbackFamily, 20);
+    const std::string log = testing::internal::GetCapturedStderr();
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\"Verdana\""), 1u) << log;
+    EXPECT_EQ(count("\"Arial Rounded MT Bold\""), 1u) << log;
+    EXPECT_EQ(count("not installed"), 2u) << log;
+}
+
 TEST_F(LabelTest, TtfFilesAreFoundAmongTheAssetsByName) {
     const auto root = std::filesystem::temp_directory_path() / "mapleday_render_fonts";
     std::filesystem::create_directories(root);
