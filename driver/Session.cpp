@@ -108,11 +108,9 @@ void Session::pinch(engine::Vec2 a0, engine::Vec2 b0, engine::Vec2 a1, engine::V
     touches(engine::TouchPhase::Ended, {{0, a1}, {1, b1}});
 }
 
-void Session::keyBack() {
-    Director& director = Director::instance();
-    director.events().dispatchKey(engine::KeyListener::kBackKey, true);
-    director.keyReleased(engine::KeyListener::kBackKey);
-}
+// The game acts on releases only; the director's front-door call also holds keys back during
+// a transition, as it does for the window and the host.
+void Session::keyBack() { Director::instance().keyReleased(engine::KeyListener::kBackKey); }
 
 void Session::background() { app::enterBackground(); }
 void Session::foreground() { app::enterForeground(); }
