@@ -25,7 +25,9 @@ TEST(JniTextTest, SurrogatePairsBecomeFourBytes) {
 }
 
 TEST(JniTextTest, BrokenInputBecomesReplacementCharacters) {
-    const std::u16string lone[] = {u"\xD83D", u"\xDC3B", u"a\xD83D" u"b"};
+    const std::u16string lone[] = {u"\xD83D", u"\xDC3B",
+                                   u"a\xD83D"
+                                   u"b"};
     const std::string expected[] = {"\xef\xbf\xbd", "\xef\xbf\xbd",
                                     "a\xef\xbf\xbd"
                                     "b"};
