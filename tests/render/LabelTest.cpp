@@ -74,6 +74,10 @@ TEST_F(LabelTest, ContentSizeFollowsTheTextOrTheBox) {
     EXPECT_GT(longer->contentSize().width, 1.8f * one->contentSize().width);
     Label* boxed = Label::create("Mapleday", kFallbackFamily, 20, {300, 50}, TextAlign::Left);
     EXPECT_EQ(boxed->contentSize(), Size(300, 50));
+    // a box with a width wraps at spaces and grows downwards
+    Label* wrapped = Label::create("Mapleday Mapleday Mapleday", kFallbackFamily, 20, {120, 0});
+    EXPECT_EQ(wrapped->contentSize().width, 120);
+    EXPECT_NEAR(wrapped->contentSize().height, 3 * one->contentSize().height, 3);
     one->setText("Map");
     EXPECT_LT(one->contentSize().width, longer->contentSize().width / 3);
     EXPECT_EQ(one->anchorPoint(), Vec2(0.5f, 0.5f));
