@@ -1,6 +1,8 @@
 // The JNI entry points through which a host drives the library: native static methods of
-// org.lumora.lib.LumoraNative (android/java/org/lumora/lib/LumoraNative.java). All but the
-// load hook run on the host's game thread, which becomes the engine's main thread at `start`.
+// org.lumora.lib.LumoraNative (android/java/org/lumora/lib/LumoraNative.java). `start`, `frame`
+// and `shutdown` run on the host's game thread, which becomes the engine's main thread at
+// `start`. Input, pause and resume may come from another thread (the host's UI thread): they are
+// handed to the game thread and take effect at the start of its next frame.
 #include <jni.h>
 
 #include <memory>
@@ -31,12 +33,14 @@ void deliverTouches(JNIEnv* env, engine::TouchPhase phase, jintArray ids, jfloat
     env->GetFloatArrayRegion(xs, 0, n, x.data());
     env->GetFloatArrayRegion(ys, 0, n, y.data());
     if (engine::jni::clearException(env)) return;
-    auto& director = engine::Director::instance();
-    std::vector<engine::TouchPoint> points;
-    points.reserve(n);
-    for (jsize i = 0; i < n; ++i)
-        points.push_back({static_cast<int>(id[i]), director.surfaceToView({x[i], y[i]})});
-    director.touches(phase, points);
+    bridge::runOnMainThread([phase, id = std::move(id), x = std::move(x), y = std::move(y)] {
+        auto& director = engine::Director::instance();
+        std::vector<engine::TouchPoint> points;
+        points.reserve(id.size());
+        for (size_t i = 0; i < id.size(); ++i)
+            points.push_back({static_cast<int>(id[i]), director.surfaceToView({x[i], y[i]})});
+        director.touches(phase, points);
+    });
 }
 
 }  // namespace
@@ -116,15 +120,15 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_touchesCancelled(JNIEnv*
 }
 
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_keyReleased(JNIEnv*, jclass, jint code) {
-    engine::Director::instance().keyReleased(code);
+    bridge::runOnMainThread([code] { engine::Director::instance().keyReleased(code); });
 }
 
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_pause(JNIEnv*, jclass) {
-    app::enterBackground();
+    bridge::runOnMainThread(app::enterBackground);
 }
 
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) {
-    app::enterForeground();
+    bridge::runOnMainThread(app::enterForeground);
 }
 
 // The application ends (the activity is destroyed); a later `start` begins a new one.

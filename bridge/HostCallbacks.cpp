@@ -17,9 +17,9 @@ namespace {
 std::atomic<std::thread::id> g_mainThread{};
 std::atomic<bool> g_sceneRunning{false};
 
-// Pause (true) and resume (false) requests from host threads, oldest first.
+// Work host threads handed to the main thread, oldest first.
 std::mutex g_requestsMutex;
-std::vector<bool> g_requests;
+std::vector<std::function<void()>> g_requests;
 
 void applyPause(bool pause) {
     auto& director = engine::Director::instance();
@@ -30,12 +30,7 @@ void applyPause(bool pause) {
 }
 
 void requestPause(bool pause) {
-    if (onMainThread()) {
-        applyPause(pause);
-        return;
-    }
-    std::lock_guard lock(g_requestsMutex);
-    g_requests.push_back(pause);
+    runOnMainThread([pause] { applyPause(pause); });
 }
 
 bool sceneRunning() {
@@ -85,13 +80,22 @@ void publishSceneRunning() {
     g_sceneRunning.store(engine::Director::instance().runningScene() != nullptr);
 }
 
+void runOnMainThread(std::function<void()> task) {
+    if (onMainThread()) {
+        task();
+        return;
+    }
+    std::lock_guard lock(g_requestsMutex);
+    g_requests.push_back(std::move(task));
+}
+
 void applyHostRequests() {
-    std::vector<bool> requests;
+    std::vector<std::function<void()>> requests;
     {
         std::lock_guard lock(g_requestsMutex);
         requests.swap(g_requests);
     }
-    for (bool pause : requests) applyPause(pause);
+    for (auto& task : requests) task();
     publishSceneRunning();
 }
 

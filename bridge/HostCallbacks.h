@@ -6,7 +6,9 @@
 //
 // Any thread may call them. PauseView and ResumeView act at once on the main thread; from any
 // other thread they are queued and the main thread applies them, in order, at the start of its
-// next frame (`applyHostRequests`), because the director is main-thread only.
+// next frame (`applyHostRequests`), because the director is main-thread only. A host call made
+// from a host thread (ScaleMyView's) is traced on that thread.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +52,11 @@ const HostCallback* findHostCallback(std::string_view name);
 // arrays "[a,b,c]" ("[]" is empty; elements are trimmed). Nothing when the text does not fit.
 std::optional<HostArg> parseHostArg(HostArgKind kind, std::string_view text);
 
-// The main thread: applies pause/resume requests queued by host threads. Front doors call it at
-// the start of every frame, before stepping the director.
+// Runs `task` at once on the main thread; from any other thread it is queued and runs, in
+// order, when the main thread next calls `applyHostRequests`.
+void runOnMainThread(std::function<void()> task);
+// The main thread: runs what host threads queued (pause and resume requests, input from a host
+// UI thread). Front doors call it at the start of every frame, before stepping the director.
 void applyHostRequests();
 // The thread that runs the game; set by the start sequence (app::startGame).
 void setMainThread();

@@ -1,9 +1,10 @@
 package org.lumora.lib;
 
 /**
- * Drives the native game library (libmapleday.so) from the host. Call everything except
- * loading from one thread, the game thread: it becomes the engine's main thread at start.
- * Touch coordinates are surface pixels, origin at the top left.
+ * Drives the native game library (libmapleday.so) from the host. Call start, frame and shutdown
+ * from one thread, the game thread: it becomes the engine's main thread at start. Touches, keys,
+ * pause and resume may come from any thread; from another one they take effect at the start of
+ * the game thread's next frame. Touch coordinates are surface pixels, origin at the top left.
  */
 public final class LumoraNative {
     private LumoraNative() {}

@@ -38,6 +38,7 @@ public final class HarnessMain {
         CASES.put("pauseFromHostThread", HarnessMain::pauseFromHostThread);
         CASES.put("backgroundForeground", HarnessMain::backgroundForeground);
         CASES.put("input", HarnessMain::input);
+        CASES.put("uiThread", HarnessMain::uiThread);
         CASES.put("hammer", HarnessMain::hammer);
     }
 
@@ -422,6 +423,26 @@ public final class HarnessMain {
         checkEq(List.of("began 3 512.0 384.0 4 0.0 768.0", "moved 3 1024.0 0.0",
                         "ended 3 1024.0 0.0", "cancelled 4 5.0 10.0", "key 6"),
                 List.of(Probe.input()), "touches in view points, keys");
+    }
+
+    static void uiThread() throws Exception {
+        check(start(), "start");
+        Probe.recordInput();
+        runOnThread(() -> {
+            LumoraNative.touchesBegan(new int[] {1}, new float[] {100}, new float[] {200});
+            LumoraNative.keyReleased(6);
+            LumoraNative.pause();
+        });
+        checkEq(List.of(), List.of(Probe.input()), "input from the UI thread waits for the frame");
+        checkEq("1.0", value("effectsVolume"), "so does going to the background");
+        frames(1);
+        checkEq(List.of("began 1 100.0 200.0", "key 6"), List.of(Probe.input()), "then arrives in order");
+        checkEq("0.0", value("effectsVolume"), "background at the frame");
+        checkEq("true", value("paused"), "paused at the frame");
+        runOnThread(LumoraNative::resume);
+        frames(1);
+        checkEq("1.0", value("effectsVolume"), "foreground at the frame");
+        checkEq("false", value("paused"), "resumed at the frame");
     }
 
     // --- threads ---------------------------------------------------------------------------
