@@ -18,8 +18,8 @@ void Layer::setOwnTouchDispatch(bool on) {
     if (on == ownTouchDispatch()) return;
     EventDispatcher& events = Director::instance().events();
     if (!on) {
-        events.remove(ownTouchListener_);
-        ownTouchListener_ = nullptr;
+        events.remove(ownTouchListener_.get());
+        ownTouchListener_ = RefPtr<MultiTouchListener>();
         return;
     }
     MultiTouchListener* listener = MultiTouchListener::create();
@@ -28,11 +28,11 @@ void Layer::setOwnTouchDispatch(bool on) {
     listener->ended = [this](const TouchList& t, Event* e) { touchesEnded(t, e); };
     listener->cancelled = [this](const TouchList& t, Event* e) { touchesCancelled(t, e); };
     events.addWithSceneGraphPriority(listener, this);
-    ownTouchListener_ = listener;  // the dispatcher holds it
+    ownTouchListener_ = listener;
 }
 
 Layer::~Layer() {
-    if (ownTouchListener_) Director::instance().events().remove(ownTouchListener_);
+    if (ownTouchListener_) Director::instance().events().remove(ownTouchListener_.get());
 }
 
 }  // namespace engine

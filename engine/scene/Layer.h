@@ -4,13 +4,11 @@
 // the four virtual handlers below like any multi-touch listener would.
 #include <vector>
 
+#include "engine/core/Listeners.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class Touch;
-class Event;
-class MultiTouchListener;
 using TouchList = std::vector<Touch*>;
 
 class Layer : public Node {
@@ -20,7 +18,7 @@ public:
     const char* typeName() const override { return "Layer"; }
 
     void setOwnTouchDispatch(bool on);
-    bool ownTouchDispatch() const { return ownTouchListener_ != nullptr; }
+    bool ownTouchDispatch() const { return ownTouchListener_.get() != nullptr; }
     virtual void touchesBegan(const TouchList&, Event*) {}
     virtual void touchesMoved(const TouchList&, Event*) {}
     virtual void touchesEnded(const TouchList&, Event*) {}
@@ -38,7 +36,7 @@ public:
     ~Layer() override;
 
 private:
-    MultiTouchListener* ownTouchListener_ = nullptr;
+    RefPtr<MultiTouchListener> ownTouchListener_;  // held: a dispatcher reset may drop it
 };
 
 }  // namespace engine

@@ -183,6 +183,16 @@ TEST_F(Dispatch, MultiTouchGetsAllUnswallowedTouches) {
     EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(Dispatch, LayerOutlivingADispatcherReset) {
+    RefPtr<Layer> kept(Layer::create());
+    kept->setOwnTouchDispatch(true);
+    scene->addChild(kept.get());
+    director().reset();
+    EXPECT_EQ(director().events().listenerCount(), 0u);
+    kept->setOwnTouchDispatch(false);
+    EXPECT_FALSE(kept->ownTouchDispatch());
+}
+
 TEST_F(Dispatch, KeyListenersGetReleasedKeys) {
     Node* n = Node::create();
     scene->addChild(n);
