@@ -1,6 +1,9 @@
 #pragma once
 // Actions change a node over time. Each starts from the node's state at the moment it starts
-// (not when it was made); a zero duration completes at once on its first step.
+// (not when it was made); a zero duration completes at once on its first step. An action run
+// between frames takes its first step, of a whole frame, in the next frame; one run during a frame
+// (from a timer or another action's callback) takes it in the frame after, so either way an
+// action of d seconds ends d seconds after it was run.
 #include "engine/base/Ref.h"
 
 namespace engine {

@@ -64,6 +64,8 @@ public:
     // Takes effect at the start of the next frame. With a transition the old scene stops
     // getting input and timers at once; the new scene's timers and actions run from the start
     // of the transition; it becomes the running scene (and gets input) when the transition ends.
+    // Without one the old scene goes on until the next frame starts. Touches still down when
+    // the change takes effect are cancelled; no input is taken during a transition.
     void replaceScene(Scene* scene, TransitionKind kind = TransitionKind::None,
                       float duration = 0);
     Scene* runningScene() const;

@@ -2,7 +2,8 @@
 // The node tree. A node stands with its anchor point at `position` in its parent's coordinates,
 // is scaled and rotated (positive degrees clockwise) around that anchor, and owns its children.
 // Drawing order: lower z first, equal z in order of insertion, children with z < 0 before their
-// parent and the rest after it. Changing z keeps that rule.
+// parent and the rest after it. Changing z keeps that rule; the node then counts as the latest
+// arrival among its new equals.
 #include <cstdint>
 #include <functional>
 #include <string>
