@@ -4,6 +4,7 @@
 
 #include "app/SplashScreen.h"
 #include "engine/base/Log.h"
+#include "levels/home/WakeupRoom.h"
 #include "menus/Level_Selection.h"
 #include "menus/Main_Screen.h"
 
@@ -14,6 +15,7 @@ const ScreenEntry kScreens[] = {
     {"SplashScreen", &SplashScreen::createScene},
     {"Main_Screen", &Main_Screen::createScene},
     {"Level_Selection", &Level_Selection::createScene},
+    {"WakeupRoom", &WakeupRoom::createScene},
 };
 
 // Card k starts level k.
