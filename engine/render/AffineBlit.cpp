@@ -56,26 +56,15 @@ struct Image {
     uint32_t at(int x, int y) const {
         return x >= 0 && y >= 0 && x < width && y < height ? pixels[size_t(y) * width + x] : 0;
     }
-    // u, v: 16.16 texel coordinates measured from texel centres; taps outside are transparent.
-    uint32_t sampleAnywhere(int32_t u, int32_t v) const {
-        const int x = u >> 16, y = v >> 16;
-        const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
-        return lerp(lerp(at(x, y), at(x + 1, y), fx), lerp(at(x, y + 1), at(x + 1, y + 1), fx), fy);
-    }
 };
 
-// All four taps inside the image.
-template <BlitOp op>
-inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_t opacity) {
-    const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
-    const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
 #ifdef __SSE2__
-    // Channels in 16-bit lanes; two neighbouring pixels are one 64-bit load.
+// Channels in 16-bit lanes. `top` and `bottom` hold two neighbouring pixels each in their low
+// 64 bits; the result is the filtered pixel in the low four lanes.
+inline __m128i bilinear(__m128i top, __m128i bottom, uint32_t fx, uint32_t fy) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
-    const __m128i bottom =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), zero);
+    top = _mm_unpacklo_epi8(top, zero);
+    bottom = _mm_unpacklo_epi8(bottom, zero);
     const __m128i wy = _mm_set1_epi16(short(fy)), wy1 = _mm_set1_epi16(short(256 - fy));
     const __m128i column =
         _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wy1), _mm_mullo_epi16(bottom, wy)), 8);
@@ -83,8 +72,13 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint
     const __m128i wx = _mm_add_epi16(
         _mm_xor_si128(_mm_set1_epi16(short(fx)), _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1)),
         _mm_set_epi16(0, 0, 0, 0, 257, 257, 257, 257));
-    __m128i s = _mm_mullo_epi16(column, wx);
-    s = _mm_srli_epi16(_mm_add_epi16(s, _mm_srli_si128(s, 8)), 8);
+    const __m128i mixed = _mm_mullo_epi16(column, wx);
+    return _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+}
+
+template <BlitOp op>
+inline void blend16(uint32_t& d, __m128i s, uint32_t opacity) {
+    const __m128i zero = _mm_setzero_si128();
     if (opacity < 256) s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(short(opacity))), 8);
     const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
     __m128i out;
@@ -99,8 +93,42 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint
         out = _mm_packus_epi16(t, zero);
     }
     d = uint32_t(_mm_cvtsi128_si32(out));
+}
+#endif
+
+// All four taps inside the image.
+template <BlitOp op>
+inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_t opacity) {
+    const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
+    const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+#ifdef __SSE2__
+    blend16<op>(
+        d,
+        bilinear(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)),
+                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), fx, fy),
+        opacity);
 #else
     uint32_t s = lerp(lerp(row[0], row[1], fx), lerp(row[img.width], row[img.width + 1], fx), fy);
+    if (opacity < 256) s = scale256(s, opacity);
+    blend<op>(d, s);
+#endif
+}
+
+// On the rim: taps outside the image are transparent.
+template <BlitOp op>
+inline void drawRim(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_t opacity) {
+    const int x = u >> 16, y = v >> 16;
+    const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+    const uint32_t p00 = img.at(x, y), p01 = img.at(x + 1, y);
+    const uint32_t p10 = img.at(x, y + 1), p11 = img.at(x + 1, y + 1);
+    if ((p00 | p01 | p10 | p11) == 0) return;
+#ifdef __SSE2__
+    blend16<op>(d,
+                bilinear(_mm_set_epi32(0, 0, int(p01), int(p00)),
+                         _mm_set_epi32(0, 0, int(p11), int(p10)), fx, fy),
+                opacity);
+#else
+    uint32_t s = lerp(lerp(p00, p01, fx), lerp(p10, p11, fx), fy);
     if (opacity < 256) s = scale256(s, opacity);
     blend<op>(d, s);
 #endif
@@ -156,12 +184,8 @@ void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform
                 drawInside<op>(out[x], img, u, v, opacity);
                 continue;
             }
-            // the rim: some taps fall outside
-            if (u <= -65536 || v <= -65536 || (u >> 16) >= img.width || (v >> 16) >= img.height)
-                continue;
-            uint32_t s = img.sampleAnywhere(u, v);
-            if (opacity < 256) s = scale256(s, opacity);
-            if (s) blend<op>(out[x], s);
+            if (u > -65536 && v > -65536 && (u >> 16) < img.width && (v >> 16) < img.height)
+                drawRim<op>(out[x], img, u, v, opacity);
         }
     }
 }
