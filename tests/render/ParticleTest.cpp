@@ -7,8 +7,10 @@
 #include "RenderTestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
+#include "engine/core/Director.h"
 #include "engine/render/ParticleFile.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/texture/ImageDecoder.h"
 #include "engine/texture/TextureCache.h"
 
@@ -268,6 +270,24 @@ TEST_F(ParticleTest, GalaxyKeepsItsCountAndGlowsBlue) {
         red += unpack(p).r, blue += unpack(p).b;
     EXPECT_GT(blue, 0);
     EXPECT_GT(blue, 2 * red);
+}
+
+TEST_F(ParticleTest, EffectsRunWithTheFramesOfTheRunningScene) {
+    Director& director = Director::instance();
+    director.reset();
+    Scene* scene = Scene::create();
+    ParticleSystem* galaxy = ParticleSystem::createGalaxy(30);
+    scene->addChild(galaxy);
+    EXPECT_EQ(galaxy->particleCount(), 0);
+    director.runWithScene(scene);
+    for (int frame = 0; frame < 60; ++frame) director.stepFrame(1 / 60.0);
+    const int alive = galaxy->particleCount();
+    EXPECT_GT(alive, 5);
+    director.pause();  // paused: no updates
+    for (int frame = 0; frame < 60; ++frame) director.stepFrame(1 / 60.0);
+    EXPECT_EQ(galaxy->particleCount(), alive);
+    director.resume();
+    director.reset();
 }
 
 }  // namespace
