@@ -229,7 +229,9 @@ TEST_F(LevelSelectionTest, TheShownCardStartsItsLevel) {
         down(20, 100);  // begins elsewhere: only where it ends counts
         move(p.x, p.y);
         up(p.x, p.y);
-        EXPECT_EQ(hostCount("hideMore"), 1) << k;
+        // A built level's own creation asks the host once more.
+        EXPECT_EQ(hostCount("hideMore"), app::levelOfCard(k) ? 2 : 1) << k;
+        EXPECT_EQ(hostCalls().front(), "hideMore") << k;
         EXPECT_EQ(playCount(kClick), 1) << k;
         frames(1);
         if (app::levelOfCard(k)) {
