@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "app/Lifecycle.h"
@@ -35,13 +36,17 @@ int noDisplay() {
     return 1;
 }
 
-bool displayNamed() {
-    // SDL_VIDEODRIVER set means the user chose a driver (offscreen, kmsdrm, ...): let SDL try.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return true;
-    }
-    return false;
+bool isSet(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+// The video drivers for the displays the environment names, in SDL's own order. Naming them
+// keeps SDL from falling back to an invisible offscreen window when no display answers.
+std::string displayDrivers() {
+    std::string list = isSet("DISPLAY") ? "x11" : "";
+    if (isSet("WAYLAND_DISPLAY")) list += list.empty() ? "wayland" : ",wayland";
+    return list;
 }
 
 // One open window playing the game, from the first frame to the window being closed.
@@ -264,9 +269,12 @@ int runWindow(const std::vector<std::string>& args) {
         std::fputs(windowHelp().c_str(), stdout);
         return 0;
     }
-    if (!displayNamed()) return noDisplay();
+    // SDL_VIDEODRIVER set means the user chose a driver (offscreen, kmsdrm, ...): it decides.
+    const std::string drivers = displayDrivers();
+    if (drivers.empty() && !isSet("SDL_VIDEODRIVER")) return noDisplay();
     const auto paths = resolvePaths(*options);
     if (!paths) return 1;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
 
     int status = 1;
