@@ -6,12 +6,15 @@
 #include <jni.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "android/HostStore.h"
 #include "app/Lifecycle.h"
+#include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/core/Director.h"
+#include "engine/core/Platform.h"
 #include "engine/jni/Jni.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/texture/TextureCache.h"
@@ -20,6 +23,16 @@ namespace {
 
 bool g_hookRan = false;  // the start hook ran for the current application object
 bool g_started = false;  // the start sequence ran for it
+
+// Pages (the privacy policy) are the host's to show: the address goes to
+// org.lumora.lib.LumoraBrowser.openPage(String) as plain data and nothing here acts on it.
+void openInHost(const std::string& address) {
+    bridge::callHost("org/lumora/lib/LumoraBrowser", "openPage", "(Ljava/lang/String;)V",
+                     [&](JNIEnv* env, jclass cls, jmethodID id) {
+                         engine::jni::LocalRef page(env, engine::jni::newString(env, address));
+                         if (page.get()) env->CallStaticVoidMethod(cls, id, page.get());
+                     });
+}
 
 // Touches from parallel arrays of ids and surface-pixel coordinates (origin top left).
 void deliverTouches(JNIEnv* env, engine::TouchPhase phase, jintArray ids, jfloatArray xs,
@@ -83,6 +96,7 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
         g_hookRan = true;
     }
     engine::Director::instance().store().setBackend(std::make_unique<android::HostStore>());
+    engine::setUrlOpener(openInHost);
     g_started = app::startGame(surface);
     return g_started ? JNI_TRUE : JNI_FALSE;
 }
@@ -134,6 +148,7 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) 
 // The application ends (the activity is destroyed); a later `start` begins a new one.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_shutdown(JNIEnv*, jclass) {
     app::shutdown();
+    engine::setUrlOpener({});
     g_hookRan = false;
     g_started = false;
 }

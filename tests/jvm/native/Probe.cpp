@@ -19,6 +19,7 @@
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Listeners.h"
+#include "engine/core/Platform.h"
 #include "engine/jni/Jni.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -204,6 +205,11 @@ JNIEXPORT void JNICALL Java_mapleday_harness_Probe_storeSet(JNIEnv* env, jclass,
     if (t == "float") store.setFloat(k, std::stof(v));
     if (t == "string") store.setString(k, v);
     store.flush();
+}
+
+// Opens a page the way the game's screens do.
+JNIEXPORT void JNICALL Java_mapleday_harness_Probe_openUrl(JNIEnv* env, jclass, jstring address) {
+    engine::openUrl(engine::jni::toUtf8(env, address));
 }
 
 JNIEXPORT void JNICALL Java_mapleday_harness_Probe_setMusic(JNIEnv*, jclass, jint value) {

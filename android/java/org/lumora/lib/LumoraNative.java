@@ -5,6 +5,10 @@ package org.lumora.lib;
  * from one thread, the game thread: it becomes the engine's main thread at start. Touches, keys,
  * pause and resume may come from any thread; from another one they take effect at the start of
  * the game thread's next frame. Touch coordinates are surface pixels, origin at the top left.
+ *
+ * <p>From start to shutdown, a page the game opens (the privacy policy) goes to the host's
+ * {@code public static void org.lumora.lib.LumoraBrowser.openPage(String address)}, on the game
+ * thread; the host decides how to show it. Without that class the page is not opened.
  */
 public final class LumoraNative {
     private LumoraNative() {}

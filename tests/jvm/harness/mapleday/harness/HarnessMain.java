@@ -13,7 +13,8 @@ import org.lumora.lib.LumoraStore;
 /**
  * The host boundary in a real JVM: `java ... mapleday.harness.HarnessMain CASE`, one case per
  * process (the library's state is process-wide). Exit status 0 when every check holds.
- * System properties: mapleday.lib and mapleday.probe, the two libraries' paths.
+ * System properties: mapleday.lib and mapleday.probe, the two libraries' paths;
+ * mapleday.privacyUrl, the build's privacy-policy address.
  */
 public final class HarnessMain {
     interface Case { void run() throws Exception; }
@@ -28,6 +29,7 @@ public final class HarnessMain {
         CASES.put("presetResetRange", HarnessMain::presetResetRange);
         CASES.put("hostStore", HarnessMain::hostStore);
         CASES.put("splash", HarnessMain::splash);
+        CASES.put("privacyPage", HarnessMain::privacyPage);
         CASES.put("demoCalls", HarnessMain::demoCalls);
         CASES.put("nativeThread", HarnessMain::nativeThread);
         CASES.put("surfaceAgain", HarnessMain::surfaceAgain);
@@ -182,6 +184,40 @@ public final class HarnessMain {
         List<String> calls = HostLog.take();
         check(calls.contains("org/lumora/cpp/AppActivity.mainScreenTrue"),
               "the main screen tells the host it is home: " + calls);
+    }
+
+    // --- privacy page ----------------------------------------------------------------------
+
+    static void tap(float x, float y) {
+        LumoraNative.touchesBegan(new int[] {0}, new float[] {x}, new float[] {y});
+        LumoraNative.touchesEnded(new int[] {0}, new float[] {x}, new float[] {y});
+    }
+
+    static String opened(String address) {
+        return "org/lumora/lib/LumoraBrowser.openPage(" + address + ")";
+    }
+
+    static void privacyPage() {
+        String address = System.getProperty("mapleday.privacyUrl", "");
+        check(!address.isEmpty(), "the build's address is given");
+        check(start(), "start");
+        frames(32);  // past the 0.5 s splash
+        checkEq("\"Main_Screen\"", value("scene"), "main screen");
+        HostLog.take();
+        // The title screen takes touches at once. Its caption is centred at (831.1, 122.82) in
+        // the 1024 x 768 window: surface pixels from the top left.
+        tap(831, 768 - 123);
+        checkEq(List.of(opened(address)), HostLog.take(),
+                "the caption hands the build's address to the host");
+        tap(300, 650);  // the background beside it
+        checkEq(List.of(), HostLog.take(), "a touch beside the caption opens nothing");
+        // The address is data to the host, whatever it holds, and arrives as real UTF-8.
+        String odd = "https://example.org/caf\u00e9/\ud83d\udc3b?a=1&b=$(id);'x' \"y\"";
+        Probe.openUrl(odd);
+        checkEq(List.of(opened(odd)), HostLog.take(), "an address reaches the host unchanged");
+        LumoraNative.shutdown();
+        Probe.openUrl(address);
+        checkEq(List.of(), HostLog.take(), "after shutdown no page goes to the host");
     }
 
     // --- demoClass -------------------------------------------------------------------------

@@ -22,6 +22,8 @@ public final class Probe {
     public static native String storeGet(String key, String type);
     public static native void storeSet(String key, String type, String value);
     public static native void setMusic(int value);
+    /** Opens a page as the game's screens do (engine::openUrl). */
+    public static native void openUrl(String address);
     /** Reads every host-state variable on this thread, as game code would. */
     public static native int readHostState();
 }
