@@ -13,7 +13,10 @@
 #include "driver/NodeDump.h"
 #include "driver/NodeQuery.h"
 #include "driver/Options.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 #include "driver/Session.h"
+#include "driver/TourSteps.h"
 #include "engine/core/Director.h"
 #include "engine/texture/ImageDecoder.h"
 
@@ -22,8 +25,8 @@ namespace {
 
 class Tour {
   public:
-    Tour(const TourOptions& options, std::ostream& progress, TourResult& result)
-        : options_(options), progress_(progress), result_(result) {}
+    Tour(const TourOptions& options, std::ostream& progress, TourResult& result, EventLog& log)
+        : options_(options), progress_(progress), result_(result), log_(log) {}
 
     // Waits (at most `limit` seconds) for a screen to be running.
     bool waitFor(Session& session, const std::string& screen, double limit) {
@@ -36,9 +39,32 @@ class Tour {
         std::string screen = runningScreenClass();
         if (screen.empty() || visited_.count(screen)) return;
         visited_.insert(screen);
+        shootAs(session, screen);
+        for (const TourStep& step : tourSteps())
+            if (result_.error.empty() && screen == step.screen) runStep(session, step);
+    }
+
+    // A screen's further state: its script, then a picture named after the step.
+    void runStep(Session& session, const TourStep& step) {
+        ScriptError parseError;
+        auto script = parseScript(step.script, parseError);
+        RunResult run =
+            script ? runScript(*script, session, log_) : RunResult{2, parseError.message};
+        if (run.status != 0) {
+            result_.error = std::string(step.screen) + " " + step.label + ": " + run.message;
+            return;
+        }
+        if (runningScreenClass() != step.screen) {
+            result_.error = std::string(step.screen) + " " + step.label + ": left the screen";
+            return;
+        }
+        shootAs(session, std::string(step.screen) + "_" + step.label);
+    }
+
+    void shootAs(Session& session, const std::string& title) {
         char name[16];
         std::snprintf(name, sizeof name, "%02zu_", result_.shots.size());
-        auto path = std::filesystem::path(options_.out) / (name + screen + ".png");
+        auto path = std::filesystem::path(options_.out) / (name + title + ".png");
         frames_.push_back(session.currentFrame());
         std::string error;
         if (!engine::writeScreenshot(frames_.back(), path.string(), &error)) {
@@ -93,6 +119,7 @@ class Tour {
     const TourOptions& options_;
     std::ostream& progress_;
     TourResult& result_;
+    EventLog& log_;
     std::set<std::string> visited_;
     std::vector<engine::Surface> frames_;
 };
@@ -117,7 +144,7 @@ TourResult runTourWith(const TourOptions& options, std::ostream& progress) {
             result.error = "the game did not start";
             return result;
         }
-        Tour tour(options, progress, result);
+        Tour tour(options, progress, result, log);
         tour.run(session);
         tour.writeSheet();
     }
