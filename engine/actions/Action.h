@@ -11,16 +11,16 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
-    virtual void start(Node* target);   // binds the target and captures the starting state
-    virtual void step(float dt) = 0;    // advances by dt seconds
+  public:
+    virtual void start(Node* target);  // binds the target and captures the starting state
+    virtual void step(float dt) = 0;   // advances by dt seconds
     virtual bool isDone() const = 0;
-    virtual void stop();                // unbinds the target; the node stays where it is
+    virtual void stop();  // unbinds the target; the node stays where it is
     Node* target() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // not retained: the node owns its actions
     int tag_ = -1;
     // Bumped by every start, so a container can tell that a callback restarted it mid-step.
@@ -29,7 +29,7 @@ protected:
 
 // An action with a known duration; sequences and spawns are made of these.
 class TimedAction : public Action {
-public:
+  public:
     float duration() const { return duration_; }
     void start(Node* target) override;
     void step(float dt) override;
@@ -44,7 +44,7 @@ public:
     // Slack for float frame times summing to a duration (60 x 1/60 s must reach 1 s).
     static constexpr double kTimeEpsilon = 1e-6;
 
-protected:
+  protected:
     explicit TimedAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
     double progress() const;  // elapsed / duration, clamped to [0, 1]
     float duration_;

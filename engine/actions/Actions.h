@@ -14,98 +14,98 @@ namespace engine {
 class Sprite;
 
 class MoveTo : public TimedAction {
-public:
+  public:
     MoveTo(float duration, Vec2 to) : TimedAction(duration), to_(to) {}
     void start(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     Vec2 from_, to_;
 };
 
 class ScaleTo : public TimedAction {
-public:
+  public:
     ScaleTo(float duration, float sx, float sy) : TimedAction(duration), endX_(sx), endY_(sy) {}
     void start(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float startX_ = 1, startY_ = 1, endX_, endY_;
 };
 
 // Turns the shortest way to the given angle.
 class RotateTo : public TimedAction {
-public:
+  public:
     RotateTo(float duration, float degrees) : TimedAction(duration), to_(degrees) {}
     void start(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float from_ = 0, to_, delta_ = 0;
 };
 
 class RotateBy : public TimedAction {
-public:
+  public:
     RotateBy(float duration, float degrees) : TimedAction(duration), delta_(degrees) {}
     void start(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float from_ = 0, delta_;
 };
 
 class FadeTo : public TimedAction {
-public:
+  public:
     FadeTo(float duration, uint8_t opacity) : TimedAction(duration), to_(opacity) {}
     void start(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     uint8_t from_ = 255, to_;
 };
 
 // Moves to a point in `jumps` hops of the given height.
 class JumpTo : public TimedAction {
-public:
+  public:
     JumpTo(float duration, Vec2 to, float height, int jumps)
         : TimedAction(duration), to_(to), height_(height), jumps_(jumps) {}
     void start(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     Vec2 from_, to_;
     float height_;
     int jumps_;
 };
 
 class Delay : public TimedAction {
-public:
+  public:
     explicit Delay(float seconds) : TimedAction(seconds) {}
     void update(float) override {}
 };
 
 class Call : public TimedAction {
-public:
+  public:
     explicit Call(std::function<void()> fn) : TimedAction(0), fn_(std::move(fn)) {}
     void start(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     std::function<void()> fn_;
     bool called_ = false;
 };
 
 class FlipX : public TimedAction {
-public:
+  public:
     explicit FlipX(bool flipped) : TimedAction(0), flipped_(flipped) {}
     void update(float t) override;
 
-private:
+  private:
     bool flipped_;
 };
 
 class Sequence : public TimedAction {
-public:
+  public:
     explicit Sequence(std::vector<RefPtr<TimedAction>> steps);
     void start(Node* target) override;
     void step(float dt) override;
@@ -113,14 +113,14 @@ public:
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     std::vector<RefPtr<TimedAction>> steps_;
     size_t current_ = 0;
     double currentStart_ = 0;  // where the current step begins, for update(t)
 };
 
 class Spawn : public TimedAction {
-public:
+  public:
     explicit Spawn(std::vector<RefPtr<TimedAction>> parts);
     void start(Node* target) override;
     void step(float dt) override;
@@ -128,13 +128,13 @@ public:
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     std::vector<RefPtr<TimedAction>> parts_;
 };
 
 // Runs the inner action `times` times in a row.
 class Repeat : public TimedAction {
-public:
+  public:
     Repeat(TimedAction* inner, int times);
     void start(Node* target) override;
     void step(float dt) override;
@@ -142,27 +142,27 @@ public:
     void update(float t) override;
     void stop() override;
 
-private:
+  private:
     RefPtr<TimedAction> inner_;
     int times_;
     int done_ = 0;
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     explicit RepeatForever(TimedAction* inner) : inner_(inner) {}
     void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
 
-private:
+  private:
     RefPtr<TimedAction> inner_;
 };
 
 // Wraps an action and remaps its progress.
 class Eased : public TimedAction {
-public:
+  public:
     enum class Curve { BounceOut, EaseOut };
     Eased(TimedAction* inner, Curve curve, float rate = 1);
     void start(Node* target) override;
@@ -170,7 +170,7 @@ public:
     void stop() override;
     static float apply(Curve curve, float rate, float t);
 
-private:
+  private:
     RefPtr<TimedAction> inner_;
     Curve curve_;
     float rate_;
@@ -179,13 +179,13 @@ private:
 // The card-turning camera orbit: the node turns about its vertical axis from `angleZ` by
 // `deltaAngleZ` degrees; drawn as a horizontal squash of cos(angle).
 class OrbitFlip : public TimedAction {
-public:
+  public:
     OrbitFlip(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
               float angleX, float deltaAngleX);
     void start(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float angleZ_, deltaAngleZ_;
 };
 
@@ -199,14 +199,14 @@ struct FrameAnimation {
 };
 
 class Animate : public TimedAction {
-public:
+  public:
     explicit Animate(FrameAnimation animation);
     void start(Node* target) override;
     void update(float t) override;
     void stop() override;
     const FrameAnimation& animation() const { return animation_; }
 
-private:
+  private:
     FrameAnimation animation_;
     std::string originalFile_;
     Sprite* sprite_ = nullptr;  // the target when it is a sprite

@@ -15,7 +15,7 @@ struct EffectRequest {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual int playEffect(const EffectRequest& request) = 0;  // an id for the effect
     virtual void stopAllEffects() = 0;
@@ -29,7 +29,7 @@ public:
 
 // Remembers every call, for tests and headless runs.
 class RecordingAudio : public AudioBackend {
-public:
+  public:
     struct Call {
         std::string op;  // "play", "stopAllEffects", ..., "effectsVolume", "musicVolume"
         EffectRequest effect;
@@ -46,12 +46,12 @@ public:
     std::vector<std::string> playedFiles() const;
     std::vector<Call> calls;
 
-private:
+  private:
     int nextId_ = 1;
 };
 
 class Audio {
-public:
+  public:
     Audio();  // starts with a recorder
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
@@ -68,7 +68,7 @@ public:
     float effectsVolume() const { return effectsVolume_; }
     float musicVolume() const { return musicVolume_; }
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     float effectsVolume_ = 1, musicVolume_ = 1;
 };

@@ -38,10 +38,14 @@ struct BlendFunc {
     BlendFactor dst = BlendFactor::OneMinusSrcAlpha;
     constexpr bool operator==(const BlendFunc&) const = default;
     // Premultiplied "over", the default for every node.
-    static constexpr BlendFunc normal() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc normal() {
+        return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+    }
     static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
     // Removes colour and alpha where the source is opaque (the drawing board's eraser).
-    static constexpr BlendFunc eraser() { return {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc eraser() {
+        return {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
+    }
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@ void logMessage(LogLevel level, const char* tag, const char* format, ...)
 void setMinimumLogLevel(LogLevel level);
 
 #define ENGINE_LOG_INFO(tag, ...) ::engine::logMessage(::engine::LogLevel::Info, tag, __VA_ARGS__)
-#define ENGINE_LOG_WARN(tag, ...) ::engine::logMessage(::engine::LogLevel::Warning, tag, __VA_ARGS__)
+#define ENGINE_LOG_WARN(tag, ...) \
+    ::engine::logMessage(::engine::LogLevel::Warning, tag, __VA_ARGS__)
 #define ENGINE_LOG_DEBUG(tag, ...) ::engine::logMessage(::engine::LogLevel::Debug, tag, __VA_ARGS__)
 
 }  // namespace engine

@@ -29,7 +29,7 @@ struct ContextAttributes {
 };
 
 class Director {
-public:
+  public:
     static Director& instance();
 
     // --- surface and design canvas ---------------------------------------------------------
@@ -66,8 +66,7 @@ public:
     // of the transition; it becomes the running scene (and gets input) when the transition ends.
     // Without one the old scene goes on until the next frame starts. Touches still down when
     // the change takes effect are cancelled; no input is taken during a transition.
-    void replaceScene(Scene* scene, TransitionKind kind = TransitionKind::None,
-                      float duration = 0);
+    void replaceScene(Scene* scene, TransitionKind kind = TransitionKind::None, float duration = 0);
     Scene* runningScene() const;
     // During a transition: the scene leaving, the scene coming, and progress 0..1.
     Scene* outgoingScene() const;
@@ -97,7 +96,7 @@ public:
     // (tests, a second start hook).
     void reset();
 
-private:
+  private:
     Director();
     ~Director();
     void applyPendingScene();

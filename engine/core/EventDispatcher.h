@@ -18,7 +18,7 @@ struct TouchPoint {
 };
 
 class EventDispatcher {
-public:
+  public:
     // The listener lives while registered and while `node` (if any) is alive.
     void addWithSceneGraphPriority(Listener* listener, Node* node);
     void addWithFixedPriority(Listener* listener, int priority);
@@ -36,7 +36,7 @@ public:
     size_t activeTouches() const { return touches_.size(); }
     size_t listenerCount() const { return listeners_.size(); }
 
-private:
+  private:
     // The listeners that may get the event now, in the order they are asked; with `claimed`,
     // single-touch listeners only when they claimed one of those touches.
     std::vector<RefPtr<Listener>> ordered(bool touch, const std::vector<RefPtr<Touch>>* claimed);

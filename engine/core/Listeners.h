@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class Listener : public Ref {
-public:
+  public:
     enum class Kind { SingleTouch, MultiTouch, Key };
     Kind kind() const { return kind_; }
     void setEnabled(bool on) { enabled_ = on; }
@@ -23,10 +23,10 @@ public:
     int fixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
 
-protected:
+  protected:
     explicit Listener(Kind kind) : kind_(kind) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Kind kind_;
     Node* node_ = nullptr;  // scene-graph priority when set
@@ -38,7 +38,7 @@ private:
 // One touch at a time: only touches claimed by `began` (returns true) get moved, ended and
 // cancelled. A swallowing listener hides claimed touches from later listeners.
 class SingleTouchListener : public Listener {
-public:
+  public:
     static SingleTouchListener* create();
     SingleTouchListener() : Listener(Kind::SingleTouch) {}
     std::function<bool(Touch*, Event*)> began;
@@ -50,14 +50,14 @@ public:
     bool hasClaimed(const Touch* t) const { return claimed_.count(t->id()) > 0; }
     bool hasClaimedId(int touchId) const { return claimed_.count(touchId) > 0; }
 
-private:
+  private:
     friend class EventDispatcher;
     std::unordered_set<int> claimed_;
 };
 
 // All touches of an event at once; touches a single-touch listener swallowed are left out.
 class MultiTouchListener : public Listener {
-public:
+  public:
     static MultiTouchListener* create();
     MultiTouchListener() : Listener(Kind::MultiTouch) {}
     std::function<void(const std::vector<Touch*>&, Event*)> began;
@@ -67,7 +67,7 @@ public:
 };
 
 class KeyListener : public Listener {
-public:
+  public:
     static KeyListener* create();
     KeyListener() : Listener(Kind::Key) {}
     static constexpr int kBackKey = 6;

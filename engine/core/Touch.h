@@ -7,7 +7,7 @@
 namespace engine {
 
 class Touch : public Ref {
-public:
+  public:
     Touch(int id, Vec2 view) : id_(id), view_(view), previousView_(view), startView_(view) {}
     int id() const { return id_; }
     Vec2 locationInView() const { return view_; }
@@ -17,19 +17,22 @@ public:
     Vec2 previousLocation() const;
     Vec2 startLocation() const;
     Vec2 delta() const { return location() - previousLocation(); }
-    void moveTo(Vec2 view) { previousView_ = view_; view_ = view; }
+    void moveTo(Vec2 view) {
+        previousView_ = view_;
+        view_ = view;
+    }
 
-private:
+  private:
     int id_;
     Vec2 view_, previousView_, startView_;
 };
 
 class Event {
-public:
+  public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     bool stopped_ = false;
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 using TouchList = std::vector<Touch*>;
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;  // content size = window size
     const char* typeName() const override { return "Layer"; }
@@ -35,7 +35,7 @@ public:
 
     ~Layer() override;
 
-private:
+  private:
     RefPtr<MultiTouchListener> ownTouchListener_;  // held: a dispatcher reset may drop it
 };
 

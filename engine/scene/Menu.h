@@ -14,7 +14,7 @@ namespace engine {
 class SingleTouchListener;
 
 class ImageButton : public Node {
-public:
+  public:
     using Callback = std::function<void(ImageButton* pressed)>;
     static ImageButton* create(const std::string& normalImage, const std::string& pressedImage,
                                Callback callback);
@@ -33,7 +33,7 @@ public:
     Sprite* normalSprite() const { return normal_; }
     Sprite* pressedSprite() const { return pressedSprite_; }
 
-private:
+  private:
     Sprite* normal_ = nullptr;
     Sprite* pressedSprite_ = nullptr;
     Callback callback_;
@@ -42,7 +42,7 @@ private:
 };
 
 class Menu : public Node {
-public:
+  public:
     static Menu* create(std::initializer_list<ImageButton*> buttons = {});
     bool init() override;
     const char* typeName() const override { return "Menu"; }
@@ -54,7 +54,7 @@ public:
     void onExit() override;
     ~Menu() override;
 
-private:
+  private:
     ImageButton* buttonAt(Vec2 world) const;
     bool ownsButton(const ImageButton* button) const;
     void untrack();

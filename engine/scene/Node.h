@@ -20,7 +20,7 @@ class Painter;
 class Scene;
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     ~Node() override;
     virtual bool init() { return true; }
@@ -45,23 +45,48 @@ public:
     Scene* scene() const;  // the scene this node is in, or null
 
     // --- properties -------------------------------------------------------------------------
-    void setPosition(Vec2 p) { position_ = p; dirty(); }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        dirty();
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 position() const { return position_; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty(); }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        dirty();
+    }
     Vec2 anchorPoint() const { return anchor_; }
     // Layers and scenes stand with their bottom-left corner at `position` but still scale and
     // rotate around their anchor.
-    void setAnchorIgnoredForPosition(bool ignored) { anchorIgnored_ = ignored; dirty(); }
+    void setAnchorIgnoredForPosition(bool ignored) {
+        anchorIgnored_ = ignored;
+        dirty();
+    }
     bool anchorIgnoredForPosition() const { return anchorIgnored_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; dirty(); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty(); }
-    void setScaleX(float s) { scaleX_ = s; dirty(); }
-    void setScaleY(float s) { scaleY_ = s; dirty(); }
+    void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        dirty();
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        dirty();
+    }
+    void setScaleX(float s) {
+        scaleX_ = s;
+        dirty();
+    }
+    void setScaleY(float s) {
+        scaleY_ = s;
+        dirty();
+    }
     float scale() const { return scaleX_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setRotation(float degrees) { rotation_ = degrees; dirty(); }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        dirty();
+    }
     float rotation() const { return rotation_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     uint8_t opacity() const { return opacity_; }
@@ -78,7 +103,10 @@ public:
     int tag() const { return tag_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& name() const { return name_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; dirty(); }
+    virtual void setContentSize(Size s) {
+        contentSize_ = s;
+        dirty();
+    }
     Size contentSize() const { return contentSize_; }
     virtual void setFlippedX(bool f) { flippedX_ = f; }
     bool isFlippedX() const { return flippedX_; }
@@ -86,7 +114,10 @@ public:
     BlendFunc blendFunc() const { return blend_; }
     // Node-local offset used by the orbit-camera flip: the horizontal squash of a card turning
     // about its vertical axis (1 = facing the viewer, 0 = edge on, negative = seen from behind).
-    void setOrbitSquash(float f) { orbitSquash_ = f; dirty(); }
+    void setOrbitSquash(float f) {
+        orbitSquash_ = f;
+        dirty();
+    }
     float orbitSquash() const { return orbitSquash_; }
 
     // The axis-aligned box of the transformed content rectangle, in the parent's coordinates.
@@ -137,11 +168,11 @@ public:
     // Stable order of insertion among equal z.
     uint64_t arrivalOrder() const { return arrival_; }
 
-protected:
+  protected:
     Node();
     void dirty() { transformDirty_ = true; }
 
-private:
+  private:
     void sortChildren() const;
 
     Node* parent_ = nullptr;

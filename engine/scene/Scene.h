@@ -7,7 +7,7 @@ namespace engine {
 class Layer;
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
     const char* typeName() const override { return "Scene"; }

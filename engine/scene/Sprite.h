@@ -8,9 +8,9 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
-    static Sprite* create();                            // no texture
-    static Sprite* create(const std::string& file);     // through the texture cache
+  public:
+    static Sprite* create();                         // no texture
+    static Sprite* create(const std::string& file);  // through the texture cache
     static Sprite* createWithTexture(Texture* texture);
     bool init() override;
     bool init(const std::string& file);
@@ -26,7 +26,7 @@ public:
 
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
 
-protected:
+  protected:
     RefPtr<Texture> texture_;
     std::string file_;
 };

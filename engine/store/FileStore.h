@@ -11,7 +11,7 @@
 namespace engine {
 
 class FileStore : public StoreBackend {
-public:
+  public:
     explicit FileStore(std::filesystem::path file);
     std::optional<StoreValue> get(const std::string& key) override;
     void set(const std::string& key, const StoreValue& value) override;
@@ -22,7 +22,7 @@ public:
     // rename, as a crash at that point would.
     void simulateCrashBeforeRename(bool on) { crashBeforeRename_ = on; }
 
-private:
+  private:
     std::filesystem::path file_;
     std::filesystem::path corruptCopy_;
     std::unordered_map<std::string, StoreValue> entries_;

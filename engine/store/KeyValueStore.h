@@ -12,7 +12,7 @@ namespace engine {
 using StoreValue = std::variant<bool, int, float, std::string>;
 
 class StoreBackend {
-public:
+  public:
     virtual ~StoreBackend() = default;
     virtual std::optional<StoreValue> get(const std::string& key) = 0;
     virtual void set(const std::string& key, const StoreValue& value) = 0;
@@ -20,17 +20,17 @@ public:
 };
 
 class MemoryStore : public StoreBackend {
-public:
+  public:
     std::optional<StoreValue> get(const std::string& key) override;
     void set(const std::string& key, const StoreValue& value) override;
     void flush() override {}
 
-private:
+  private:
     std::unordered_map<std::string, StoreValue> entries_;
 };
 
 class KeyValueStore {
-public:
+  public:
     KeyValueStore();  // in memory until a backend is set
     void setBackend(std::unique_ptr<StoreBackend> backend);
     StoreBackend& backend() { return *backend_; }
@@ -46,7 +46,7 @@ public:
     void setString(const std::string& key, const std::string& value);
     void flush();
 
-private:
+  private:
     void set(const std::string& key, const StoreValue& value);
     std::unique_ptr<StoreBackend> backend_;
 };

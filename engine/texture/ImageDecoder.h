@@ -17,7 +17,8 @@ constexpr int kMaxImageSide = 8192;
 
 // Nothing for data that is not a whole PNG or JPEG, or larger than kMaxImageSide on a side;
 // `error` then says why.
-std::optional<DecodedImage> decodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
+std::optional<DecodedImage> decodeImage(std::span<const uint8_t> bytes,
+                                        std::string* error = nullptr);
 
 // Writes pixels (premultiplied a8r8g8b8) as a PNG file with straight alpha. False on failure.
 bool writePng(const std::string& path, int width, int height, const uint32_t* pixels,

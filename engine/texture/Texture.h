@@ -11,7 +11,7 @@
 namespace engine {
 
 class Texture : public Ref {
-public:
+  public:
     static Texture* createEmpty(const std::string& file = {});  // 0 x 0, autoreleased
     static Texture* create(int width, int height, std::vector<uint32_t> pixels,
                            const std::string& file = {});  // autoreleased
@@ -23,7 +23,10 @@ public:
     const std::string& file() const { return file_; }
 
     const uint32_t* pixels() const { return pixels_.data(); }
-    uint32_t* mutablePixels() { ++version_; return pixels_.data(); }
+    uint32_t* mutablePixels() {
+        ++version_;
+        return pixels_.data();
+    }
     // Bumped whenever the pixels may have changed, so derived images (tinted copies) can be
     // cached by (texture, version).
     uint64_t version() const { return version_; }
@@ -33,7 +36,7 @@ public:
     uint64_t serial() const { return serial_; }
     void resize(int width, int height);  // cleared to transparent
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
     std::string file_;

@@ -11,15 +11,15 @@
 namespace engine {
 
 class TextureCache {
-public:
+  public:
     // Never null: an empty texture stands in for anything that cannot be loaded.
     Texture* add(const std::string& file);
     Texture* find(const std::string& file) const;  // null if not cached
-    void removeUnused();  // drops textures nothing else holds
+    void removeUnused();                           // drops textures nothing else holds
     void removeAll();
     size_t count() const { return textures_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
 };
 
