@@ -72,6 +72,16 @@ void note(long eventNumber, const char* what) {
     next = (next + 1) % kRing;
 }
 
+void reportHang(uint32_t seed) {
+    say("\nmapleday: hung: a frame has not ended after 10 s, at event ");
+    sayNumber(lastEvent);
+    say(", seed ");
+    sayNumber(long(seed));
+    say("\n");
+    printRecent();
+    _exit(3);
+}
+
 void printRecent() {
     say("last events:\n");
     for (int i = 0; i < kRing; ++i) {

@@ -10,5 +10,7 @@ void install(uint32_t seed);
 void note(long eventNumber, const char* what);
 // Writes the last events to standard error (also used for faults that are not crashes).
 void printRecent();
+// A frame that does not end: the same report as a crash, then exit status 3. Any thread.
+[[noreturn]] void reportHang(uint32_t seed);
 
 }  // namespace driver::crash

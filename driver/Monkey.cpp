@@ -1,10 +1,13 @@
 #include "driver/Monkey.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "app/ScreenRegistry.h"
@@ -140,6 +143,36 @@ class Monkey {
     std::mt19937 rng_;
 };
 
+// Watches the frame in progress from a thread of its own; one running over the limit is a
+// hang: the report goes out with async-signal-safe writes and the run ends with status 3.
+class Watchdog {
+  public:
+    explicit Watchdog(uint32_t seed)
+        : seed_(seed), thread_([this](std::stop_token stop) { watch(stop); }) {}
+
+    void frameBegins() { started_.store(now(), std::memory_order_relaxed); }
+    void frameEnds() { started_.store(0, std::memory_order_relaxed); }
+
+  private:
+    static int64_t now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void watch(std::stop_token stop) {
+        // hung frames are told apart from slow ones by a wide margin
+        constexpr int64_t kHangMs = int64_t(kSlowFrame * 1000) * 10;
+        while (!stop.stop_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            int64_t started = started_.load(std::memory_order_relaxed);
+            if (started && now() - started > kHangMs) crash::reportHang(seed_);
+        }
+    }
+    uint32_t seed_;
+    std::atomic<int64_t> started_{0};
+    std::jthread thread_;
+};
+
 }  // namespace
 
 MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long count,
@@ -147,17 +180,22 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
     MonkeyReport report;
     Monkey monkey(session, seed);
     std::string fault;
-    // Checked after every frame: a hang, or a scene that is no known screen.
-    session.setFrameObserver([&] {
-        if (!fault.empty()) return;
-        std::string screen = runningScreenClass();
-        if (!screen.empty()) report.screens.insert(screen);
-        if (session.lastFrameSeconds() > kSlowFrame)
-            fault = "a frame took " + std::to_string(session.lastFrameSeconds()) + " s";
-        else if (screen.empty() || !app::findScreen(screen))
-            fault = "the running scene is no known screen (" +
-                    (screen.empty() ? std::string("none") : screen) + ")";
-    });
+    // A frame that never ends cannot be judged after it: a watchdog ends the run instead.
+    Watchdog watchdog(seed);
+    // Checked after every frame: a slow frame, or a scene that is no known screen.
+    session.setFrameObservers([&] { watchdog.frameBegins(); },
+                              [&] {
+                                  watchdog.frameEnds();
+                                  if (!fault.empty()) return;
+                                  std::string screen = runningScreenClass();
+                                  if (!screen.empty()) report.screens.insert(screen);
+                                  if (session.lastFrameSeconds() > kSlowFrame)
+                                      fault = "a frame took " +
+                                              std::to_string(session.lastFrameSeconds()) + " s";
+                                  else if (screen.empty() || !app::findScreen(screen))
+                                      fault = "the running scene is no known screen (" +
+                                              (screen.empty() ? std::string("none") : screen) + ")";
+                              });
     for (long i = 1; i <= count && fault.empty(); ++i) {
         std::string what;
         report.events = i;
@@ -171,7 +209,7 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
             fault = "exception of unknown type";
         }
     }
-    session.setFrameObserver({});
+    session.setFrameObservers({}, {});
     if (!fault.empty()) {
         report.faults = 1;
         report.fault = fault;

@@ -46,6 +46,7 @@ Session::~Session() {
 }
 
 void Session::frame() {
+    if (beforeFrame_) beforeFrame_();
     auto begin = std::chrono::steady_clock::now();
     bridge::applyHostRequests();
     Director& director = Director::instance();
@@ -53,7 +54,7 @@ void Session::frame() {
     if (render_) compositor_.renderFrame(surface_);
     lastFrameSeconds_ =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    if (observer_) observer_();
+    if (afterFrame_) afterFrame_();
 }
 
 void Session::frames(long n) {

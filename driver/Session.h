@@ -40,8 +40,11 @@ class Session {
     void wait(double seconds);  // rounded up to whole frames
     // Wall-clock seconds the last frame took (step and draw).
     double lastFrameSeconds() const { return lastFrameSeconds_; }
-    // Called after every frame (the monkey watches the clock and the running scene).
-    void setFrameObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+    // Called before and after every frame (the monkey watches the clock and the running scene).
+    void setFrameObservers(std::function<void()> before, std::function<void()> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
 
     // One touch event of one finger, at a design point.
     void touch(engine::TouchPhase phase, int id, engine::Vec2 point);
@@ -62,7 +65,7 @@ class Session {
     bool started_ = false;
     bool render_ = true;
     double lastFrameSeconds_ = 0;
-    std::function<void()> observer_;
+    std::function<void()> beforeFrame_, afterFrame_;
     engine::Compositor compositor_;
     engine::Surface surface_;
 };
