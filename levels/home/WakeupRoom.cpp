@@ -121,12 +121,13 @@ bool WakeupRoom::init() {
 }
 
 WakeupRoom::~WakeupRoom() {
-    // The shared pointer must not outlive the stars it points to.
-    if (Falling_Star && Falling_Star->parent() == this) Falling_Star = nullptr;
+    // The shared pointer must not outlive the stars it points to (compared, never followed: the
+    // stars may be gone already).
+    if (Falling_Star == ownStars) Falling_Star = nullptr;
 }
 
 void WakeupRoom::addFallingStar() {
-    Falling_Star = engine::ParticleSystem::create("Falling_Star.plist");
+    Falling_Star = ownStars = engine::ParticleSystem::create("Falling_Star.plist");
     Falling_Star->setPosition(windowSize.width / 20, windowSize.height + 25);
     Falling_Star->setScale(sx, sy);
     addChild(Falling_Star, kStarsZ);

@@ -4,6 +4,7 @@
 // alarm lights the room and rings the big alarm for 4 s; after that a tap on the bed gets the
 // character up and, 1 s later, the celebration follows. The night button goes back to night.
 #include "app/ScreenLevel.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
@@ -74,6 +75,7 @@ class WakeupRoom : public app::Level<WakeupRoom, "WakeupRoom"> {
     static const app::StateTable<WakeupRoom> kStates;
 
   private:
+    engine::ParticleSystem* ownStars = nullptr;  // what this room put in `Falling_Star`
     void addFallingStar();
     void addDayAndNightButtons();
     void putInBed();
