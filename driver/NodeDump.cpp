@@ -1,5 +1,6 @@
 #include "driver/NodeDump.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "driver/NodeQuery.h"
@@ -54,7 +55,7 @@ std::string runningScreenClass() {
 nlohmann::ordered_json dumpRunningScene() {
     auto& director = engine::Director::instance();
     nlohmann::ordered_json j;
-    j["t"] = director.time();
+    j["t"] = std::round(director.time() * 1e6) / 1e6;  // as in the event log
     j["scene"] = runningScreenClass();
     auto* scene = director.runningScene();
     j["root"] = scene ? dumpNode(scene) : nlohmann::ordered_json(nullptr);
