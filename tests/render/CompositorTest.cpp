@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -205,7 +207,8 @@ TEST_F(CompositorTest, ScreenshotIsAPngOfTheFrame) {
     Surface frame = blankSurface(6, 4, kBlack);
     frame.pixels[7] = kRed;
     frame.pixels[8] = 0x80008000u;  // half-transparent green, premultiplied
-    const auto path = std::filesystem::temp_directory_path() / "mapleday_render_shot.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("mapleday_render_shot_" + std::to_string(::getpid()) + ".png");
     std::string error;
     ASSERT_TRUE(writeScreenshot(frame, path.string(), &error)) << error;
     std::ifstream in(path, std::ios::binary);

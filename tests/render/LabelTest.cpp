@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "RenderTestSupport.h"
@@ -134,7 +136,8 @@ TEST_F(LabelTest, EachMissingFamilyIsReportedOnce) {
 }
 
 TEST_F(LabelTest, TtfFilesAreFoundAmongTheAssetsByName) {
-    const auto root = std::filesystem::temp_directory_path() / "mapleday_render_fonts";
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("mapleday_render_fonts_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     const std::filesystem::path source = resolveFont(kFallbackFamily).file;
     std::filesystem::copy_file(source, root / "CHUBBY.ttf",

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -98,7 +99,8 @@ std::vector<uint8_t> gzip(const std::vector<uint8_t>& in) {
 class ParticleTest : public RenderTest {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "mapleday_render_particles";
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mapleday_render_particles_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         previousRoot_ = assetRoot();
