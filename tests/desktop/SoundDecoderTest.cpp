@@ -38,6 +38,9 @@ struct FormatCase {
     Tone tone;
 };
 
+// Keeps test names short and stable (the default prints the object's bytes).
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
 const FormatCase kFormats[] = {
     {"wav_mono_22050", nullptr, nullptr, {22050, 1, 0.5, 440, 0.5}},
     {"wav_stereo_44100", nullptr, nullptr, {44100, 2, 0.5, 440, 0.5}},
