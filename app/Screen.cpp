@@ -87,8 +87,14 @@ void ScreenLayer::DisableKeyBack() {
     if (keyListener) keyListener->setEnabled(false);
 }
 
-void ScreenLayer::Start_Vocal(float) {
-    Director::instance().audio().playEffect("", false, 1, 0, 1);
+void ScreenLayer::Start_Vocal(float) { playEffect(""); }
+
+void ScreenLayer::playEffect(const char* file) {
+    Director::instance().audio().playEffect(file, false, 1, 0, 1);
+}
+
+bool ScreenLayer::inside(const engine::Node* node, engine::Vec2 p) {
+    return node->boundingBox().containsPoint(p);
 }
 
 void ScreenLayer::update(float) {}

@@ -29,6 +29,8 @@
 
 namespace app {
 
+constexpr const char* kClickSound = "button_click_sound_2.mp3";
+
 class ScreenLayer : public engine::Layer {
   public:
     // Bound to the screen's single-touch listener. The base versions only update `touchPoint`;
@@ -48,6 +50,12 @@ class ScreenLayer : public engine::Layer {
     // Plays an effect whose file name is empty (no loop, pitch 1, pan 0, gain 1): nothing is heard.
     void Start_Vocal(float dt = 0);
     void update(float dt) override;
+
+    // Every effect of the game plays once at pitch 1, pan 0, gain 1.
+    static void playEffect(const char* file);
+    // The hit test of every screen: the point, in this layer's coordinates, lies inside the
+    // node's bounding box.
+    static bool inside(const engine::Node* node, engine::Vec2 p);
 
     float meanScale() const { return (sx + sy) / 2; }
     // A design point (1024 x 768 canvas) in this window.

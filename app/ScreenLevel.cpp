@@ -11,7 +11,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kClick = "button_click_sound_2.mp3";
 constexpr const char* kLevelButton = "WV_Button_level_screen.png";
 constexpr const char* kBackButton = "WV_Button_PrevView.png";
 
@@ -32,8 +31,6 @@ const HomeButtonRow kHomeButtons[] = {
     {"PlayGround", kLevelButton, {-425, 220}, Exit::Level},
 };
 
-void playClick() { engine::Director::instance().audio().playEffect(kClick, false, 1, 0, 1); }
-
 }  // namespace
 
 const HomeButtonRow* homeButtonOf(std::string_view screen) {
@@ -45,13 +42,19 @@ const HomeButtonRow* homeButtonOf(std::string_view screen) {
 void LevelScreen::addHomeButton() {
     const HomeButtonRow* row = homeButtonOf(screenClass());
     if (!row) return;
-    homeButton = engine::ImageButton::create(
-        row->image, row->image, [this](engine::ImageButton* pressed) { Settings(pressed); });
-    homeButton->setPosition(design(row->offset));
-    homeButton->setScale(meanScale());
-    homeButton->setTag(kHomeButtonTag);
-    homeMenu = engine::Menu::create({homeButton});
+    homeMenu = engine::Menu::create();
     addChild(homeMenu, kHomeMenuZ);
+    homeButton = addMenuButton(row->image, row->offset, kHomeButtonTag);
+}
+
+engine::ImageButton* LevelScreen::addMenuButton(const char* image, engine::Vec2 offset, int tag) {
+    auto* button = engine::ImageButton::create(
+        image, image, [this](engine::ImageButton* pressed) { Settings(pressed); });
+    button->setPosition(design(offset));
+    button->setScale(meanScale());
+    button->setTag(tag);
+    homeMenu->addButton(button);
+    return button;
 }
 
 void LevelScreen::Settings(engine::ImageButton* pressed) {
@@ -72,7 +75,7 @@ void LevelScreen::Settings(engine::ImageButton* pressed) {
 
 void LevelScreen::levelExit(engine::ImageButton* pressed, bool clickOnlyForHome) {
     const bool home = pressed && pressed->tag() == kHomeButtonTag;
-    if (!clickOnlyForHome || home) playClick();
+    if (!clickOnlyForHome || home) playEffect(kClickSound);
     if (!home) return;
     // The move does not wait for the advertisement.
     demoClass::ShowFullScreenAd();
@@ -81,7 +84,7 @@ void LevelScreen::levelExit(engine::ImageButton* pressed, bool clickOnlyForHome)
 }
 
 void LevelScreen::bookExit(engine::ImageButton* pressed) {
-    playClick();
+    playEffect(kClickSound);
     if (pressed && pressed->tag() == kHomeButtonTag) showScreen("LibraryView");
 }
 
@@ -90,7 +93,7 @@ void LevelScreen::Next_View() {
     stars->setPosition(windowSize.width / 2, windowSize.height);
     stars->setScale(sx, sy);
     addChild(stars, 50);
-    engine::Director::instance().audio().playEffect("Good_Job.mp3", false, 1, 0, 1);
+    playEffect("Good_Job.mp3");
     runAction(engine::act::sequence(
         {engine::act::delay(4), engine::act::call([this] { Level_Completed(); })}));
 }

@@ -7,7 +7,6 @@
 #include "app/ScreenRegistry.h"
 #include "bridge/demoClass.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/store/KeyValueStore.h"
@@ -23,7 +22,6 @@ const app::StateTable<Level_Selection> Level_Selection::kStates = {
 
 namespace {
 
-constexpr const char* kClick = "button_click_sound_2.mp3";
 constexpr uint8_t kPressed = 150;
 // Touches are refused while the background's delay runs.
 constexpr float kTouchGuard = 1.6f;
@@ -46,10 +44,6 @@ const app::NodeSpec<Level_Selection> kLayout[] = {
 const app::NodeSpec<Level_Selection> kHomeLayout[] = {
     {&Level_Selection::homeSprite, "CS_Btn_Home.png", {61, 620}, app::Scale::Mean, 0},
 };
-
-bool inside(engine::Node* node, engine::Vec2 p) { return node->boundingBox().containsPoint(p); }
-
-void playClick() { Director::instance().audio().playEffect(kClick, false, 1, 0, 1); }
 
 }  // namespace
 
@@ -141,7 +135,7 @@ void Level_Selection::Effects_Next() {
     const float arrowY = windowSize.height / 2;
     nextArrow->setPosition(kNextArrowX * sx, arrowY);
     prevArrow->setPosition(kPrevArrowX * sx, arrowY);
-    playClick();
+    playEffect(app::kClickSound);
     if (currentLevel >= 2 && currentLevel <= 9) showCard(currentLevel);
     if (currentLevel == 9) nextArrow->setPosition(design(app::kParked));
     if (currentLevel >= 9) currentLevel = 9;
@@ -149,7 +143,7 @@ void Level_Selection::Effects_Next() {
 
 void Level_Selection::Effects_Prev() {
     const float arrowY = windowSize.height / 2;
-    playClick();
+    playEffect(app::kClickSound);
     nextArrow->setPosition(kNextArrowX * sx, arrowY);
     prevArrow->setPosition(kPrevArrowX * sx, arrowY);
     if (currentLevel >= 1 && currentLevel <= 8) showCard(currentLevel);
@@ -165,7 +159,7 @@ void Level_Selection::call_ad(float) { Director::instance().textures().removeAll
 
 void Level_Selection::startLevel(int card) {
     demoClass::VixPromotion_HideMoreButton();
-    playClick();
+    playEffect(app::kClickSound);
     if (app::SceneFactory level = app::levelOfCard(card)) {
         Director::instance().replaceScene(level());
         return;

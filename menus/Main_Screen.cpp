@@ -13,7 +13,6 @@ using engine::Director;
 
 namespace {
 
-constexpr const char* kClick = "button_click_sound_2.mp3";
 constexpr const char* kSoundOn = "MainScreen_ sound.png";
 constexpr const char* kSoundOff = "MainScreen_ sound_OFF.png";
 constexpr uint8_t kPressed = 150;
@@ -27,10 +26,6 @@ const app::NodeSpec<Main_Screen> kLayout[] = {
     {&Main_Screen::moreSprite, "MainScreen_more.png", {2000, 2000}, app::Scale::Mean, 0},
     {&Main_Screen::soundButton, kSoundOn, {110, 645}, app::Scale::Mean, 0},
 };
-
-bool inside(engine::Node* node, engine::Vec2 p) { return node->boundingBox().containsPoint(p); }
-
-void playClick() { Director::instance().audio().playEffect(kClick, false, 1, 0, 1); }
 
 }  // namespace
 
@@ -97,12 +92,12 @@ bool Main_Screen::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     if (inside(privacyLabel, p)) {
         engine::openUrl(privacyPageAddress());
     } else if (inside(playButton, p)) {
-        playClick();
+        playEffect(app::kClickSound);
         playButton->setOpacity(kPressed);
     } else if (inside(moreSprite, p)) {
-        playClick();
+        playEffect(app::kClickSound);
     } else if (inside(soundButton, p)) {
-        playClick();
+        playEffect(app::kClickSound);
         soundButton->setOpacity(kPressed);
     }
     return true;

@@ -24,7 +24,6 @@ namespace {
 using app::Art;
 using S = app::Scale;
 
-constexpr const char* kClick = "button_click_sound_2.mp3";
 constexpr const char* kGoodMorning = "Good_Morning.mp3";
 constexpr const char* kAlarmSound = "Alarm_Clock.m4a";
 constexpr const char* kNightWindow = "WV_night-window.png";
@@ -101,8 +100,6 @@ const app::NodeSpec<WakeupRoom> kFurnitureRows[] = {
 
 constexpr int kStarsZ = 2;
 
-void play(const char* file) { Director::instance().audio().playEffect(file, false, 1, 0, 1); }
-
 }  // namespace
 
 bool WakeupRoom::init() {
@@ -136,18 +133,8 @@ void WakeupRoom::addFallingStar() {
 
 // The day and night buttons share the home button's menu and start under it, then slide out.
 void WakeupRoom::addDayAndNightButtons() {
-    auto make = [this](const char* image, int tag) {
-        auto* button = engine::ImageButton::create(
-            image, image, [this](engine::ImageButton* pressed) { Settings(pressed); });
-        button->setPosition(design(kButtonStart));
-        button->setScale(meanScale());
-        button->setTag(tag);
-        button->setEnabled(true);
-        homeMenu->addButton(button);
-        return button;
-    };
-    dayButton = make("WV_Button_DayMode.png", kDayButtonTag);
-    nightButton = make("WV_Button_NightMode.png", kNightButtonTag);
+    dayButton = addMenuButton("WV_Button_DayMode.png", kButtonStart, kDayButtonTag);
+    nightButton = addMenuButton("WV_Button_NightMode.png", kButtonStart, kNightButtonTag);
     dayButton->runAction(act::bounceOut(act::moveTo(kButtonSlide, design(kDayButtonPlace))));
     nightButton->runAction(act::bounceOut(act::moveTo(kButtonSlide, design(kNightButtonPlace))));
 }
@@ -164,7 +151,7 @@ void WakeupRoom::Settings(engine::ImageButton* pressed) {
 void WakeupRoom::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
     if (dayState == kDay && alarmOver() && inBedArea(p)) Get_Up();
-    if (dayState == kNight && tableAlarm->boundingBox().containsPoint(p)) Table_Alarm();
+    if (dayState == kNight && inside(tableAlarm, p)) Table_Alarm();
 }
 
 bool WakeupRoom::alarmOver() const { return bigAlarm->position().x == kAfterAlarm.x; }
@@ -175,13 +162,13 @@ bool WakeupRoom::inBedArea(Vec2 p) const {
 }
 
 void WakeupRoom::Day_Button() {
-    play(kGoodMorning);
+    playEffect(kGoodMorning);
     Start_Day();
-    play(kAlarmSound);
+    playEffect(kAlarmSound);
 }
 
 void WakeupRoom::Table_Alarm() {
-    play(kAlarmSound);
+    playEffect(kAlarmSound);
     Start_Day();
 }
 
@@ -236,7 +223,7 @@ void WakeupRoom::standUp() {
 }
 
 void WakeupRoom::Get_Up() {
-    play(kClick);
+    playEffect(app::kClickSound);
     standUp();
     // Already blinking from an earlier get-up: the blink goes on at its own pace.
     if (!isScheduled(kStandBlink))
