@@ -43,6 +43,8 @@ float parseNumber(const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '\n')) ++begin;
+    // A plus sign is part of a decimal number too; the parser below only takes a minus.
+    if (end - begin > 1 && begin[0] == '+' && begin[1] != '-' && begin[1] != '+') ++begin;
     float value = 0;
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || !std::isfinite(value)) return 0;

@@ -57,7 +57,8 @@ TEST_F(HostCallbacksTest, ExtrasFillTheRatesTheyReach) {
 TEST_F(HostCallbacksTest, ScaleMyViewStoresTheNumberPlusOne) {
     const std::pair<std::string, float> cases[] = {
         {"5", 6.0f},   {"abc", 1.0f}, {"", 1.0f},    {"2.5", 3.5f},   {" 7", 8.0f},
-        {"-3", -2.0f}, {"nan", 1.0f}, {"inf", 1.0f}, {"1e400", 1.0f},
+        {"-3", -2.0f}, {"nan", 1.0f}, {"inf", 1.0f}, {"1e400", 1.0f}, {"+5", 6.0f},
+        {"+-5", 1.0f}, {"++5", 1.0f}, {"+", 1.0f},
     };
     for (const auto& [text, expected] : cases) {
         IsScaleWithAnimation = false;
