@@ -23,7 +23,7 @@
 namespace driver {
 namespace {
 
-constexpr double kSlowFrame = 1.0;  // seconds of wall time: a hang
+constexpr double kSlowFrame = 1.0;  // seconds of wall time; a slower frame is a fault
 
 // The ways out of a screen: the home button of levels and books, the carousel's home sprite,
 // the classroom board's back button.
