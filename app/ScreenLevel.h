@@ -50,8 +50,8 @@ class LevelScreen : public ScreenLayer {
     // Builds this screen's home button from the table: same image pressed and normal, mean
     // scale, tag 5000, in a menu at z 15. Does nothing for a screen not in the table.
     void addHomeButton();
-    // A further button in the home button's menu, made the same way: at an offset from the
-    // window centre (design units), calling `Settings`.
+    // A further button in the home button's menu (so after `addHomeButton`), made the same way:
+    // at an offset from the window centre (design units), calling `Settings`.
     engine::ImageButton* addMenuButton(const char* image, engine::Vec2 offset, int tag);
     // The level exit and the book exit, for screens that override `Settings`.
     void levelExit(engine::ImageButton* pressed, bool clickOnlyForHome);
