@@ -22,6 +22,7 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace desktop {
 namespace {
@@ -279,6 +280,7 @@ int runWindow(const std::vector<std::string>& args) {
 
     int status = 1;
     if (auto presenter = Presenter::open("Mapleday", kDesignWidth, kDesignHeight, &error)) {
+        screens::install();
         app::startHook(nullptr);
         installServices(*paths);
         if (app::startGame(presenter->pixelSize())) {

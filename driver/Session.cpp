@@ -15,6 +15,7 @@
 #include "engine/core/Platform.h"
 #include "engine/store/FileStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace driver {
 
@@ -26,6 +27,7 @@ Session::Session(const SessionSetup& setup) : render_(setup.render) {
     engine::seedRandom(setup.seed);
     // Headless: the "url" trace is all there is of an opened page.
     engine::setUrlOpener([](const std::string&) {});
+    screens::install();
     app::startHook(nullptr);
     Director& director = Director::instance();
     if (!setup.store.empty())

@@ -1,6 +1,6 @@
 // The level carousel: layout and entries, touch guard, paging, home sprite, back key, cards.
 #include "app/Layout.h"
-#include "app/ScreenRegistry.h"
+#include "app/Navigation.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/ScreenFixture.h"
 #include "menus/Level_Selection.h"

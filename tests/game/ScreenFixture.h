@@ -28,6 +28,7 @@
 #include "engine/core/Platform.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "screens/Screens.h"
 
 class ScreenFixture : public ::testing::Test {
   protected:
@@ -40,6 +41,7 @@ class ScreenFixture : public ::testing::Test {
         auto& d = engine::Director::instance();
         d.reset();
         app::resetGlobals();
+        screens::install();
         engine::resetMissingAssets();
         engine::setMinimumLogLevel(engine::LogLevel::Error);
         ASSERT_TRUE(std::filesystem::is_directory(MAPLEDAY_ASSETS_DIR))
