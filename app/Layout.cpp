@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/RenderTexture.h"
 
 namespace app {
 namespace {

@@ -39,7 +39,7 @@
 
 #include "app/Screen.h"
 #include "engine/base/Color.h"
-#include "engine/render/Label.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"

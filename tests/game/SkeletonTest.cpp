@@ -6,7 +6,7 @@
 #include "app/Screen.h"
 #include "app/ScreenLevel.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/ScreenFixture.h"
 #include "screens/Screens.h"
 
