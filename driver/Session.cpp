@@ -8,12 +8,15 @@
 #include "app/Lifecycle.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Listeners.h"
 #include "engine/core/Platform.h"
 #include "engine/store/FileStore.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/texture/TextureCache.h"
 
 namespace driver {
