@@ -5,7 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 #include "menus/Level_Selection.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 
 using engine::Director;
 using engine::Vec2;

@@ -4,8 +4,8 @@
 // alarm lights the room and rings the big alarm for 4 s; after that a tap on the bed gets the
 // character up and, 1 s later, the celebration follows. The night button goes back to night.
 #include "app/ScreenLevel.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
 class WakeupRoom : public app::Level<WakeupRoom, "WakeupRoom"> {

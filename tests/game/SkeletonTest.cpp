@@ -6,7 +6,7 @@
 #include "app/ScreenLevel.h"
 #include "app/ScreenRegistry.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/ScreenFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/Globals.h"
 #include "app/Layout.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/ScreenFixture.h"
 #include "levels/home/WakeupRoom.h"
 
