@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "android/HostStore.h"
 #include "app/Lifecycle.h"
 #include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/core/Director.h"
 #include "engine/core/Platform.h"
 #include "engine/jni/Jni.h"
+#include "engine/store/HostStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
@@ -98,7 +98,7 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
         app::startHook(env);
         g_hookRan = true;
     }
-    engine::Director::instance().store().setBackend(std::make_unique<android::HostStore>());
+    engine::Director::instance().store().setBackend(std::make_unique<engine::HostStore>());
     engine::setUrlOpener(openInHost);
     g_started = app::startGame(surface);
     return g_started ? JNI_TRUE : JNI_FALSE;

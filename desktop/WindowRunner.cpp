@@ -16,11 +16,13 @@
 #include "desktop/UrlOpener.h"
 #include "desktop/WindowOptions.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Platform.h"
 #include "engine/render/Compositor.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
 

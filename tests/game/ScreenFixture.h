@@ -22,6 +22,7 @@
 
 #include "app/Globals.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
