@@ -11,9 +11,9 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/PixmanPainter.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/TreeDrawing.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;

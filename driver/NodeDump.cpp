@@ -5,7 +5,7 @@
 
 #include "driver/NodeQuery.h"
 #include "engine/core/Director.h"
-#include "engine/render/Label.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 

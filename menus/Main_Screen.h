@@ -2,7 +2,7 @@
 // The title screen: play button (to the carousel), sound switch, "Privacy Policy" caption. Tells
 // the host the home screen is showing and, after 2 s, to show its more-apps button.
 #include "app/Screen.h"
-#include "engine/render/Label.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 
 class Main_Screen : public app::Screen<Main_Screen, "Main_Screen"> {

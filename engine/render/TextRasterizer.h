@@ -11,7 +11,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/render/Label.h"
+#include "engine/scene/Label.h"
 
 namespace engine {
 

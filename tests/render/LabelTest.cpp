@@ -4,7 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/FontResolver.h"
-#include "engine/render/Label.h"
+#include "engine/scene/Label.h"
 #include "engine/texture/TextureCache.h"
 
 using namespace engine;

@@ -1,5 +1,5 @@
 #include "RenderTestSupport.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 using namespace engine;
 using namespace rendertest;

@@ -1,4 +1,4 @@
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/render/Painter.h"
-#include "engine/render/ParticleFile.h"
+#include "engine/scene/ParticleFile.h"
 #include "engine/texture/Texture.h"
 
 namespace engine {

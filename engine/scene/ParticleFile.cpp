@@ -1,4 +1,4 @@
-#include "engine/render/ParticleFile.h"
+#include "engine/scene/ParticleFile.h"
 
 #include <zlib.h>
 
