@@ -7,8 +7,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Compositor.h"
-#include "engine/render/ParticleFile.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ParticleFile.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/texture/TextureCache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

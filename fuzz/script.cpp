@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const driver::Command& c : *script) {
         fuzz::check(c.line > previous && !c.name.empty(), "commands come in line order, named");
         previous = c.line;
+        // no single line may ask for more than an hour of game time
+        if (c.name == "wait")
+            fuzz::check(c.number(0) >= 0 && c.number(0) <= 3600, "a wait is bounded");
+        if (c.name == "frames") fuzz::check(c.integer(0) <= 3600 * 60, "frames are bounded");
     }
     driver::RunResult checked = driver::checkScript(*script);
     fuzz::check(checked.status == 0 || (checked.status == 2 && !checked.message.empty()),

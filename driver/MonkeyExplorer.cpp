@@ -1,0 +1,104 @@
+#include "driver/MonkeyExplorer.h"
+
+#include <limits>
+
+#include "driver/NodeQuery.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace driver {
+namespace {
+
+// A node covering more than this share of the window is a background, no way anywhere.
+constexpr float kBackgroundShare = 0.5f;
+// A way out is taken when it leads somewhere with fewer events, this often (the rest of the
+// time the explorer still tries things here, so new ways are found).
+constexpr double kTakeWayOut = 0.65;
+// Presses of one thing waited on before it counts as learnt (a touch guard may swallow some).
+constexpr long kLearningTries = 3;
+
+bool pressable(const engine::Node* n) {
+    if (n->imageName().empty() || dynamic_cast<const engine::Scene*>(n)) return false;
+    if (auto* button = dynamic_cast<const engine::ImageButton*>(n)) {
+        auto* menu = dynamic_cast<const engine::Menu*>(button->parent());
+        return button->isEnabled() && (!menu || menu->isEnabled());
+    }
+    // a button's own pictures are pressed through the button
+    if (dynamic_cast<const engine::ImageButton*>(n->parent())) return false;
+    return std::string_view(n->typeName()) == "Sprite";
+}
+
+}  // namespace
+
+std::vector<ScreenExplorer::Candidate> ScreenExplorer::candidates() const {
+    std::vector<Candidate> found;
+    std::map<std::string, int> seen;
+    const engine::Rect window = windowRect();
+    const float backgroundArea = window.size.width * window.size.height * kBackgroundShare;
+    forEachInDrawingOrder(runningRoot(), [&](engine::Node* n) {
+        if (!pressable(n)) return;
+        const std::string image = n->imageName();
+        const int k = ++seen[image];
+        if (!reachable(n)) return;
+        const engine::Rect box = windowBox(n);
+        if (box.size.width * box.size.height > backgroundArea) return;
+        found.push_back({k == 1 ? image : image + "#" + std::to_string(k), box.center()});
+    });
+    return found;
+}
+
+std::optional<Press> ScreenExplorer::pick(const std::string& screen,
+                                          const std::vector<Candidate>& found,
+                                          const std::map<std::string, long>& eventsByLead) {
+    if (found.empty()) return std::nullopt;
+    auto& ways = ways_[screen];
+    const long here = eventsByLead.at(screen);
+
+    // a known way to the screen with the fewest events, if that is fewer than here
+    const Candidate* best = nullptr;
+    long bestEvents = here;
+    for (const Candidate& c : found) {
+        auto it = ways.find(c.key);
+        if (it == ways.end() || it->second.leadsTo.empty() || it->second.leadsTo == screen)
+            continue;
+        const long there = eventsByLead.at(it->second.leadsTo);
+        if (there < bestEvents) {
+            bestEvents = there;
+            best = &c;
+        }
+    }
+    if (best && std::bernoulli_distribution(kTakeWayOut)(rng_))
+        return Press{screen, best->key, best->point, true};
+
+    // otherwise the least-tried thing in reach, ties broken at random
+    long fewest = std::numeric_limits<long>::max();
+    std::vector<const Candidate*> least;
+    for (const Candidate& c : found) {
+        const long tries = ways[c.key].tries;
+        if (tries < fewest) {
+            fewest = tries;
+            least.clear();
+        }
+        if (tries == fewest) least.push_back(&c);
+    }
+    const Candidate& c = *least[std::uniform_int_distribution<size_t>(0, least.size() - 1)(rng_)];
+    const Way& way = ways[c.key];
+    return Press{screen, c.key, c.point, way.tries < kLearningTries || !way.leadsTo.empty()};
+}
+
+void ScreenExplorer::pressed(const Press& press, const std::string& after) {
+    Way& way = ways_[press.screen][press.key];
+    ++way.tries;
+    if (!after.empty() && after != press.screen) way.leadsTo = after;
+}
+
+std::map<std::string, std::map<std::string, std::string>> ScreenExplorer::waysOut() const {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    for (const auto& [screen, ways] : ways_)
+        for (const auto& [key, way] : ways)
+            if (!way.leadsTo.empty()) out[screen][key] = way.leadsTo;
+    return out;
+}
+
+}  // namespace driver

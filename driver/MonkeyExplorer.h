@@ -1,0 +1,68 @@
+#pragma once
+// The monkey's map of the ways between screens, learnt by pressing. On the running screen the
+// things worth pressing are what a finger can reach that shows a picture: the enabled buttons
+// of enabled menus and the sprites (not the large backgrounds). Each is known by its picture
+// (and its number among nodes showing the same one); a press that was followed by another
+// screen is remembered as a way there. The explorer takes a known way to a screen that has had
+// fewer events than this one, and otherwise the least-tried thing here, so pages of a book,
+// boards and cards that appear after a press get their turn too.
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace driver {
+
+struct Press {
+    std::string screen;  // where it was pressed
+    std::string key;     // the picture, "#k" for the k-th showing it
+    engine::Vec2 point;  // window point of its centre
+    // Whether to wait for a screen change after it: for presses still being learnt and for
+    // known ways out.
+    bool awaitChange = false;
+};
+
+class ScreenExplorer {
+  public:
+    explicit ScreenExplorer(std::mt19937& rng) : rng_(rng) {}
+
+    // `eventsOn` tells how many events a screen has had so far. Nothing when no candidate is
+    // in reach on the running screen.
+    template <class EventsOn>
+    std::optional<Press> choose(const std::string& screen, EventsOn eventsOn);
+    // What was running once the press had its effect.
+    void pressed(const Press& press, const std::string& after);
+    // The ways out learnt so far: screen -> what was pressed -> the screen it led to.
+    std::map<std::string, std::map<std::string, std::string>> waysOut() const;
+
+  private:
+    struct Way {
+        long tries = 0;
+        std::string leadsTo;  // empty: no other screen followed yet
+    };
+    struct Candidate {
+        std::string key;
+        engine::Vec2 point;
+    };
+    std::vector<Candidate> candidates() const;
+    std::optional<Press> pick(const std::string& screen, const std::vector<Candidate>& found,
+                              const std::map<std::string, long>& eventsByLead);
+
+    std::mt19937& rng_;
+    std::map<std::string, std::map<std::string, Way>> ways_;  // screen -> key -> way
+};
+
+template <class EventsOn>
+std::optional<Press> ScreenExplorer::choose(const std::string& screen, EventsOn eventsOn) {
+    std::vector<Candidate> found = candidates();
+    std::map<std::string, long> eventsByLead;
+    eventsByLead[screen] = eventsOn(screen);
+    for (const auto& [key, way] : ways_[screen])
+        if (!way.leadsTo.empty()) eventsByLead[way.leadsTo] = eventsOn(way.leadsTo);
+    return pick(screen, found, eventsByLead);
+}
+
+}  // namespace driver
