@@ -18,6 +18,7 @@
 #include "engine/store/HostStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     engine::jni::setJavaVM(vm);
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    screens::install();
     app::startHook(env);
     g_hookRan = true;
     return JNI_VERSION_1_6;
@@ -92,6 +94,7 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
         return JNI_TRUE;
     }
     if (!g_hookRan) {
+        screens::install();
         app::startHook(env);
         g_hookRan = true;
     }

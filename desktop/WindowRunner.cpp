@@ -24,6 +24,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace desktop {
 namespace {
@@ -281,6 +282,7 @@ int runWindow(const std::vector<std::string>& args) {
 
     int status = 1;
     if (auto presenter = Presenter::open("Mapleday", kDesignWidth, kDesignHeight, &error)) {
+        screens::install();
         app::startHook(nullptr);
         installServices(*paths);
         if (app::startGame(presenter->pixelSize())) {

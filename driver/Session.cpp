@@ -18,6 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace driver {
 
@@ -29,6 +30,7 @@ Session::Session(const SessionSetup& setup) : render_(setup.render) {
     engine::seedRandom(setup.seed);
     // Headless: the "url" trace is all there is of an opened page.
     engine::setUrlOpener([](const std::string&) {});
+    screens::install();
     app::startHook(nullptr);
     Director& director = Director::instance();
     if (!setup.store.empty())
