@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "android/HostStore.h"
 #include "app/Lifecycle.h"
 #include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/core/Director.h"
 #include "engine/core/Platform.h"
 #include "engine/jni/Jni.h"
+#include "engine/store/HostStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     engine::jni::setJavaVM(vm);
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    screens::install();
     app::startHook(env);
     g_hookRan = true;
     return JNI_VERSION_1_6;
@@ -92,10 +94,11 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
         return JNI_TRUE;
     }
     if (!g_hookRan) {
+        screens::install();
         app::startHook(env);
         g_hookRan = true;
     }
-    engine::Director::instance().store().setBackend(std::make_unique<android::HostStore>());
+    engine::Director::instance().store().setBackend(std::make_unique<engine::HostStore>());
     engine::setUrlOpener(openInHost);
     g_started = app::startGame(surface);
     return g_started ? JNI_TRUE : JNI_FALSE;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Navigation.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
 #include "engine/audio/Audio.h"
@@ -23,7 +24,7 @@ void ScreenLayer::readWindow() {
     windowSize = Director::instance().windowSize();
     sx = windowSize.width / 1024;
     sy = windowSize.height / 768;
-    Director::instance().audio().stopAllEffects();
+    stopAllEffects();
 }
 
 void ScreenLayer::epilogue() {
@@ -89,8 +90,21 @@ void ScreenLayer::DisableKeyBack() {
 
 void ScreenLayer::Start_Vocal(float) { playEffect(""); }
 
-void ScreenLayer::playEffect(const char* file) {
-    Director::instance().audio().playEffect(file, false, 1, 0, 1);
+engine::Director& ScreenLayer::director() { return Director::instance(); }
+engine::Audio& ScreenLayer::audio() { return Director::instance().audio(); }
+engine::KeyValueStore& ScreenLayer::store() { return Director::instance().store(); }
+engine::TextureCache& ScreenLayer::textures() { return Director::instance().textures(); }
+
+int ScreenLayer::playEffect(const std::string& file) {
+    return audio().playEffect(file, false, 1, 0, 1);
+}
+int ScreenLayer::playLoopedEffect(const std::string& file) {
+    return audio().playEffect(file, true, 1, 0, 1);
+}
+void ScreenLayer::stopAllEffects() { audio().stopAllEffects(); }
+
+bool ScreenLayer::goTo(std::string_view screen, engine::TransitionKind transition, float duration) {
+    return app::goTo(screen, transition, duration);
 }
 
 bool ScreenLayer::inside(const engine::Node* node, engine::Vec2 p) {

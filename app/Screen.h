@@ -18,14 +18,23 @@
 //   };
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Director.h"
 #include "engine/core/Listeners.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+
+namespace engine {
+class Audio;
+class KeyValueStore;
+class TextureCache;
+}  // namespace engine
 
 namespace app {
 
@@ -51,8 +60,19 @@ class ScreenLayer : public engine::Layer {
     void Start_Vocal(float dt = 0);
     void update(float dt) override;
 
-    // Every effect of the game plays once at pitch 1, pan 0, gain 1.
-    static void playEffect(const char* file);
+    // The services a screen uses, reached through the screen rather than named singletons.
+    static engine::Director& director();
+    static engine::Audio& audio();
+    static engine::KeyValueStore& store();
+    static engine::TextureCache& textures();
+    // Every effect of the game plays once at pitch 1, pan 0, gain 1; returns the effect id.
+    static int playEffect(const std::string& file);
+    static int playLoopedEffect(const std::string& file);
+    static void stopAllEffects();
+    // Replaces the running scene with a new screen of that class (see app/Navigation.h).
+    static bool goTo(std::string_view screen,
+                     engine::TransitionKind transition = engine::TransitionKind::None,
+                     float duration = 0);
     // The hit test of every screen: the point, in this layer's coordinates, lies inside the
     // node's bounding box.
     static bool inside(const engine::Node* node, engine::Vec2 p);
@@ -122,7 +142,9 @@ class Screen : public Base {
   public:
     static engine::Scene* createScene() { return app::createScene<Derived>(); }
     static Derived* create() { return app::create<Derived>(); }
-    const char* screenClass() const override { return Name.text; }
+    // The class name: the analytics name's tail, the dump's `screen`, the registry's key.
+    static constexpr const char* kName = Name.text;
+    const char* screenClass() const override { return kName; }
 
     std::vector<engine::Layer::StateNumber> stateNumbers() const override {
         std::vector<engine::Layer::StateNumber> numbers;

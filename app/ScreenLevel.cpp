@@ -1,42 +1,16 @@
 #include "app/ScreenLevel.h"
 
-#include "app/ScreenRegistry.h"
+#include "app/Navigation.h"
 #include "bridge/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
-#include "menus/Level_Selection.h"
 
 namespace app {
-namespace {
-
-constexpr const char* kLevelButton = "WV_Button_level_screen.png";
-constexpr const char* kBackButton = "WV_Button_PrevView.png";
-
-// The ClassView's back button belongs to its board and is built there.
-const HomeButtonRow kHomeButtons[] = {
-    {"WakeupRoom", kLevelButton, {-425, 200}, Exit::Level},
-    {"BrushAndBath", kLevelButton, {-425, 210}, Exit::LevelClickForHome},
-    {"BathView2", kLevelButton, {-425, 220}, Exit::LevelClickForHome},
-    {"DressupView", kLevelButton, {-425, 200}, Exit::LevelClickForHome},
-    {"BreakFast_View", kLevelButton, {-425, 220}, Exit::Level},
-    {"BagView", kLevelButton, {-425, 220}, Exit::Level},
-    {"GoToSchool", kLevelButton, {-425, 220}, Exit::Level},
-    {"ClassRoomEntrance", kLevelButton, {-425, 220}, Exit::Level},
-    {"LibraryView", kLevelButton, {-425, 220}, Exit::Level},
-    {"Animal_Name_Book", kBackButton, {425, 180}, Exit::Book},
-    {"Spelling_Book", kBackButton, {425, 220}, Exit::Book},
-    {"Birds_Puzzle", kBackButton, {425, 250}, Exit::Book},
-    {"PlayGround", kLevelButton, {-425, 220}, Exit::Level},
-};
-
-}  // namespace
-
 const HomeButtonRow* homeButtonOf(std::string_view screen) {
-    for (const auto& row : kHomeButtons)
-        if (screen == row.screen) return &row;
-    return nullptr;
+    const ScreenEntry* entry = findEntry(screen);
+    return entry && entry->homeButton.exit != Exit::None ? &entry->homeButton : nullptr;
 }
 
 void LevelScreen::addHomeButton() {
@@ -70,6 +44,8 @@ void LevelScreen::Settings(engine::ImageButton* pressed) {
         case Exit::Book:
             bookExit(pressed);
             break;
+        case Exit::None:
+            break;
     }
 }
 
@@ -79,13 +55,12 @@ void LevelScreen::levelExit(engine::ImageButton* pressed, bool clickOnlyForHome)
     if (!home) return;
     // The move does not wait for the advertisement.
     demoClass::ShowFullScreenAd();
-    engine::Director::instance().replaceScene(Level_Selection::createScene(),
-                                              engine::TransitionKind::Fade, 0.1f);
+    goTo("Level_Selection", engine::TransitionKind::Fade, 0.1f);
 }
 
 void LevelScreen::bookExit(engine::ImageButton* pressed) {
     playEffect(kClickSound);
-    if (pressed && pressed->tag() == kHomeButtonTag) showScreen("LibraryView");
+    if (pressed && pressed->tag() == kHomeButtonTag) goTo("LibraryView");
 }
 
 void LevelScreen::Next_View() {
@@ -98,6 +73,6 @@ void LevelScreen::Next_View() {
         {engine::act::delay(4), engine::act::call([this] { Level_Completed(); })}));
 }
 
-void LevelScreen::Level_Completed() { engine::Director::instance().audio().stopAllEffects(); }
+void LevelScreen::Level_Completed() { stopAllEffects(); }
 
 }  // namespace app

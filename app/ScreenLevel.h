@@ -7,6 +7,7 @@
 //   addHomeButton();   // image, offset and behaviour from the table of home buttons
 #include <string_view>
 
+#include "app/Navigation.h"
 #include "app/Screen.h"
 #include "engine/scene/Menu.h"
 
@@ -15,19 +16,6 @@ namespace app {
 constexpr int kHomeButtonTag = 5000;
 constexpr int kHomeMenuZ = 15;
 
-// What the home or back button does.
-enum class Exit {
-    Level,  // click, then for tag 5000 the advertisement and a 0.1 s fade to the carousel
-    LevelClickForHome,  // the same, but the click sounds only for tag 5000
-    Book,               // click, then for tag 5000 the library room at once, no advertisement
-};
-
-struct HomeButtonRow {
-    const char* screen;
-    const char* image;
-    engine::Vec2 offset;  // from the window centre, design units
-    Exit exit;
-};
 // The row of a screen class, or null for screens without a home button of this kind.
 const HomeButtonRow* homeButtonOf(std::string_view screen);
 

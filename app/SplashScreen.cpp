@@ -1,10 +1,10 @@
 #include "app/SplashScreen.h"
 
+#include "app/Navigation.h"
 #include "bridge/demoClass.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "menus/Main_Screen.h"
 
 engine::Scene* SplashScreen::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -33,6 +33,4 @@ bool SplashScreen::init() {
     return true;
 }
 
-void SplashScreen::RunMyScene(float) {
-    engine::Director::instance().replaceScene(Main_Screen::createScene());
-}
+void SplashScreen::RunMyScene(float) { app::goTo("Main_Screen"); }

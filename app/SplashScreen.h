@@ -12,6 +12,7 @@ class SplashScreen : public engine::Layer {
     static engine::Scene* createScene();
     static SplashScreen* create();
     bool init() override;
-    const char* screenClass() const override { return "SplashScreen"; }
+    static constexpr const char* kName = "SplashScreen";
+    const char* screenClass() const override { return kName; }
     void RunMyScene(float dt);
 };

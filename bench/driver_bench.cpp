@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ScreenRegistry.h"
+#include "app/Navigation.h"
 #include "driver/NodeDump.h"
 #include "driver/Options.h"
 #include "driver/Session.h"

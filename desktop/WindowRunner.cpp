@@ -16,12 +16,15 @@
 #include "desktop/UrlOpener.h"
 #include "desktop/WindowOptions.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Platform.h"
 #include "engine/render/Compositor.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace desktop {
 namespace {
@@ -279,6 +282,7 @@ int runWindow(const std::vector<std::string>& args) {
 
     int status = 1;
     if (auto presenter = Presenter::open("Mapleday", kDesignWidth, kDesignHeight, &error)) {
+        screens::install();
         app::startHook(nullptr);
         installServices(*paths);
         if (app::startGame(presenter->pixelSize())) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ScreenRegistry.h"
+#include "app/Navigation.h"
 #include "driver/CrashGuard.h"
 #include "driver/EventLog.h"
 #include "driver/NodeDump.h"

@@ -8,13 +8,17 @@
 #include "app/Lifecycle.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Listeners.h"
 #include "engine/core/Platform.h"
 #include "engine/store/FileStore.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/texture/TextureCache.h"
+#include "screens/Screens.h"
 
 namespace driver {
 
@@ -26,6 +30,7 @@ Session::Session(const SessionSetup& setup) : render_(setup.render) {
     engine::seedRandom(setup.seed);
     // Headless: the "url" trace is all there is of an opened page.
     engine::setUrlOpener([](const std::string&) {});
+    screens::install();
     app::startHook(nullptr);
     Director& director = Director::instance();
     if (!setup.store.empty())

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <set>
 
-#include "app/ScreenRegistry.h"
+#include "app/Navigation.h"
 #include "driver/ContactSheet.h"
 #include "driver/Driver.h"
 #include "driver/EventLog.h"

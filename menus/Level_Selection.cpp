@@ -4,15 +4,13 @@
 
 #include "app/EntryAction.h"
 #include "app/Layout.h"
-#include "app/ScreenRegistry.h"
+#include "app/Navigation.h"
 #include "bridge/demoClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/store/KeyValueStore.h"
-#include "menus/Main_Screen.h"
+#include "engine/texture/TextureCache.h"
 
-using engine::Director;
 namespace act = engine::act;
 
 const app::StateTable<Level_Selection> Level_Selection::kStates = {
@@ -28,22 +26,29 @@ constexpr float kTouchGuard = 1.6f;
 constexpr float kPageDelay = 0.2f;
 constexpr float kNextArrowX = 875, kPrevArrowX = 150;
 
-// No picture is numbered 9: the ninth card shows "Level10".
-const char* const kCardPictures[app::kLevelCount] = {
-    "LevelSelection_Level1.png", "LevelSelection_Level2.png", "LevelSelection_Level3.png",
-    "LevelSelection_Level4.png", "LevelSelection_Level5.png", "LevelSelection_Level6.png",
-    "LevelSelection_Level7.png", "LevelSelection_Level8.png", "LevelSelection_Level10.png",
-};
+using enum app::Kind;
+using S = app::Scale;
+using L = Level_Selection;
 
-// In creation order: background and arrows, then the nine cards, then the home sprite.
-const app::NodeSpec<Level_Selection> kLayout[] = {
-    {&Level_Selection::selectionBackground, "CS_Background.png", {512, 384}, app::Scale::Fit, 0},
-    {&Level_Selection::nextArrow, "CS_Btn_Next.png", {kNextArrowX, 384}, app::Scale::Mean, 2},
-    {&Level_Selection::prevArrow, "CS_Btn_Prev.png", app::kParked, app::Scale::Mean, 2},
+// In creation order: background and arrows, the nine cards (card 1 shown), the home sprite.
+// clang-format off
+const app::Rows<L> kNodes = {
+    {Sprite, &L::selectionBackground, "CS_Background.png",          {512, 384},         S::Fit,  0},
+    {Sprite, &L::nextArrow,           "CS_Btn_Next.png",            {kNextArrowX, 384}, S::Mean, 2},
+    {Sprite, &L::prevArrow,           "CS_Btn_Prev.png",            app::kParked,       S::Mean, 2},
+    {Sprite, {&L::levelCards, 0},     "LevelSelection_Level1.png",  {512, 384},         S::Mean, 0},
+    {Sprite, {&L::levelCards, 1},     "LevelSelection_Level2.png",  app::kParked,       S::Mean, 0},
+    {Sprite, {&L::levelCards, 2},     "LevelSelection_Level3.png",  app::kParked,       S::Mean, 0},
+    {Sprite, {&L::levelCards, 3},     "LevelSelection_Level4.png",  app::kParked,       S::Mean, 0},
+    {Sprite, {&L::levelCards, 4},     "LevelSelection_Level5.png",  app::kParked,       S::Mean, 0},
+    {Sprite, {&L::levelCards, 5},     "LevelSelection_Level6.png",  app::kParked,       S::Mean, 0},
+    {Sprite, {&L::levelCards, 6},     "LevelSelection_Level7.png",  app::kParked,       S::Mean, 0},
+    {Sprite, {&L::levelCards, 7},     "LevelSelection_Level8.png",  app::kParked,       S::Mean, 0},
+    // No picture is numbered 9: the ninth card shows "Level10".
+    {Sprite, {&L::levelCards, 8},     "LevelSelection_Level10.png", app::kParked,       S::Mean, 0},
+    {Sprite, &L::homeSprite,          "CS_Btn_Home.png",            {61, 620},          S::Mean, 0},
 };
-const app::NodeSpec<Level_Selection> kHomeLayout[] = {
-    {&Level_Selection::homeSprite, "CS_Btn_Home.png", {61, 620}, app::Scale::Mean, 0},
-};
+// clang-format on
 
 }  // namespace
 
@@ -53,12 +58,7 @@ bool Level_Selection::init() {
     currentLevel = 1;
     pagingReady = 1;
 
-    app::buildLayout(*this, kLayout);
-    for (int k = 1; k <= app::kLevelCount; ++k)
-        levelCards[k - 1] = app::addSprite(
-            *this, {kCardPictures[k - 1], k == 1 ? engine::Vec2{512, 384} : app::kParked,
-                    app::Scale::Mean});
-    app::buildLayout(*this, kHomeLayout);
+    app::build(*this, kNodes);
 
     selectionBackground->runAction(act::delay(kTouchGuard));
     app::slideIn(nextArrow, 1.0f, 0.5f, false, sx);
@@ -67,9 +67,8 @@ bool Level_Selection::init() {
     levelCards[0]->runAction(act::sequence({act::delay(0.2f), act::scaleTo(0.6f, meanScale())}));
     app::slideIn(homeSprite, 1.0f, 0.5f, true, sx);
 
-    auto& store = Director::instance().store();
-    store.setBool("OpenMainScreenPopup", true);
-    store.flush();
+    store().setBool("OpenMainScreenPopup", true);
+    store().flush();
     scheduleOnce("call_ad", 1.5f, [this](float dt) { call_ad(dt); });
     // The host shows its more-apps button while the carousel is showing.
     demoClass::VixPromotion_ShowHomeScreenPopup(false);
@@ -102,7 +101,7 @@ void Level_Selection::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     else if (inside(prevArrow, p) && pagingReady == 1)
         page(-1);
 
-    if (inside(homeSprite, p)) Director::instance().replaceScene(Main_Screen::createScene());
+    if (inside(homeSprite, p)) goTo("Main_Screen");
 
     // Parked cards never contain the point: only the shown card starts its level.
     for (int k = 1; k <= app::kLevelCount; ++k)
@@ -155,20 +154,19 @@ void Level_Selection::Effects_Prev() {
 
 void Level_Selection::Value_Changes() { pagingReady = 1; }
 
-void Level_Selection::call_ad(float) { Director::instance().textures().removeAll(); }
+void Level_Selection::call_ad(float) { textures().removeAll(); }
 
 void Level_Selection::startLevel(int card) {
     demoClass::VixPromotion_HideMoreButton();
     playEffect(app::kClickSound);
-    if (app::SceneFactory level = app::levelOfCard(card)) {
-        Director::instance().replaceScene(level());
+    if (const char* level = app::levelScreenOfCard(card)) {
+        goTo(level);
         return;
     }
-    ENGINE_LOG_INFO("Level_Selection", "card %d: %s is not built yet; the carousel stays", card,
-                    app::levelScreenOfCard(card));
+    ENGINE_LOG_INFO("Level_Selection", "card %d: its level is not built yet; the carousel stays",
+                    card);
 }
 
 void Level_Selection::onKeyReleased(int keyCode, engine::Event*) {
-    if (keyCode == engine::KeyListener::kBackKey)
-        Director::instance().replaceScene(Main_Screen::createScene());
+    if (keyCode == engine::KeyListener::kBackKey) goTo("Main_Screen");
 }

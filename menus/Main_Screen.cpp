@@ -5,11 +5,8 @@
 #include "app/Layout.h"
 #include "bridge/demoClass.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Director.h"
 #include "engine/core/Platform.h"
-#include "menus/Level_Selection.h"
-
-using engine::Director;
+#include "engine/texture/TextureCache.h"
 
 namespace {
 
@@ -19,13 +16,18 @@ constexpr uint8_t kPressed = 150;
 // Set to 10 and clamped by the audio engine to its maximum: full volume.
 constexpr float kFullVolume = 10;
 
-const app::NodeSpec<Main_Screen> kLayout[] = {
-    {&Main_Screen::mainBackground, "MainScreen_BG.png", {512, 384}, app::Scale::Fit, 0},
-    {&Main_Screen::playButton, "MainScreen_play-button.png", {524.97f, 255}, app::Scale::Mean, 0},
-    // Never moved, so never seen or touched.
-    {&Main_Screen::moreSprite, "MainScreen_more.png", {2000, 2000}, app::Scale::Mean, 0},
-    {&Main_Screen::soundButton, kSoundOn, {110, 645}, app::Scale::Mean, 0},
+using enum app::Kind;
+using S = app::Scale;
+
+// The more sprite is never moved, so never seen or touched.
+// clang-format off
+const app::Rows<Main_Screen> kNodes = {
+    {Sprite, &Main_Screen::mainBackground, "MainScreen_BG.png",          {512, 384},     S::Fit,  0},
+    {Sprite, &Main_Screen::playButton,     "MainScreen_play-button.png", {524.97f, 255}, S::Mean, 0},
+    {Sprite, &Main_Screen::moreSprite,     "MainScreen_more.png",        {2000, 2000},   S::Mean, 0},
+    {Sprite, &Main_Screen::soundButton,    kSoundOn,                     {110, 645},     S::Mean, 0},
 };
+// clang-format on
 
 }  // namespace
 
@@ -36,7 +38,7 @@ bool Main_Screen::init() {
     scheduleOnce("showmore", 2.0f, [this](float dt) { showmore(dt); });
     readWindow();
 
-    app::buildLayout(*this, kLayout);
+    app::build(*this, kNodes);
     Entry_Action::EntryAction(playButton, 0, 0.5f, Entry_Action::Shake);
     showSoundState();
 
@@ -49,7 +51,7 @@ void Main_Screen::addPrivacyLabel() {
     addChild(privacyLabel, 20);
     privacyLabel->setTextColor({255, 255, 255, 255});
     // Placed from the window itself: the scale factors are not read yet at this point.
-    const engine::Size window = Director::instance().windowSize();
+    const engine::Size window = director().windowSize();
     const bool landscape = window.width > window.height;
     privacyLabel->setPosition(window.width / (landscape ? 1024 : 768) * 831.1f,
                               window.height / (landscape ? 768 : 1024) * 122.82f);
@@ -57,28 +59,28 @@ void Main_Screen::addPrivacyLabel() {
 }
 
 void Main_Screen::showSoundState() {
-    auto& audio = Director::instance().audio();
+    auto& sound = audio();
     if (music == 0) {
-        soundButton->setTexture(Director::instance().textures().add(kSoundOff));
-        audio.setEffectsVolume(0);
+        soundButton->setTexture(textures().add(kSoundOff));
+        sound.setEffectsVolume(0);
     } else if (music == 1) {
-        soundButton->setTexture(Director::instance().textures().add(kSoundOn));
-        audio.resumeMusic();
-        audio.setEffectsVolume(kFullVolume);
+        soundButton->setTexture(textures().add(kSoundOn));
+        sound.resumeMusic();
+        sound.setEffectsVolume(kFullVolume);
     }
 }
 
 void Main_Screen::toggleSound() {
-    auto& audio = Director::instance().audio();
+    auto& sound = audio();
     if (music == 1) {
-        soundButton->setTexture(Director::instance().textures().add(kSoundOff));
-        audio.pauseMusic();
-        audio.setEffectsVolume(0);
+        soundButton->setTexture(textures().add(kSoundOff));
+        sound.pauseMusic();
+        sound.setEffectsVolume(0);
         music = 0;
     } else {
-        audio.resumeMusic();
-        soundButton->setTexture(Director::instance().textures().add(kSoundOn));
-        audio.setEffectsVolume(kFullVolume);
+        sound.resumeMusic();
+        soundButton->setTexture(textures().add(kSoundOn));
+        sound.setEffectsVolume(kFullVolume);
         music = 1;
     }
 }
@@ -108,9 +110,7 @@ void Main_Screen::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     playButton->setOpacity(255);
     soundButton->setOpacity(255);
     // Only where the touch ends counts.
-    if (inside(playButton, p))
-        Director::instance().replaceScene(Level_Selection::createScene(),
-                                          engine::TransitionKind::RoundFade, 1.0f);
+    if (inside(playButton, p)) goTo("Level_Selection", engine::TransitionKind::RoundFade, 1.0f);
     if (inside(soundButton, p)) toggleSound();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Trace.h"
 
 namespace engine {
@@ -23,18 +24,6 @@ void traceVolume(const char* op, float value) {
 }
 
 }  // namespace
-
-int RecordingAudio::playEffect(const EffectRequest& request) {
-    calls.push_back({"play", request, 0});
-    return nextId_++;
-}
-
-std::vector<std::string> RecordingAudio::playedFiles() const {
-    std::vector<std::string> files;
-    for (const Call& call : calls)
-        if (call.op == "play") files.push_back(call.effect.file);
-    return files;
-}
 
 Audio::Audio() : backend_(std::make_unique<RecordingAudio>()) {}
 

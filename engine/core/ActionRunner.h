@@ -2,10 +2,9 @@
 // Runs the actions of every node, per target, with per-target pause. Actions may stop, start
 // or destroy nodes from their callbacks while the runner steps them.
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/core/TargetTable.h"
 
 namespace engine {
 
@@ -31,34 +30,24 @@ class ActionRunner {
     void beginFrame();
     // Steps every running action once; finished actions are stopped and dropped.
     void tick(float dt);
-    size_t targetCount() const { return byTarget_.size(); }
+    size_t targetCount() const { return table_.targetCount(); }
 
-    ActionRunner() = default;
+    ActionRunner();
     ~ActionRunner();
-    ActionRunner(const ActionRunner&) = delete;
-    ActionRunner& operator=(const ActionRunner&) = delete;
 
   private:
     struct Slot {
         RefPtr<Action> action;  // null once removed (freed at the next compaction)
         uint64_t born = 0;      // the frame it was added in, when added during a frame
     };
-    struct Entry {
-        const Node* target = nullptr;
-        std::vector<Slot> slots;
-        bool paused = false;
-        bool dead = false;
-        bool holes = false;
+    struct IsRemoved {
+        bool operator()(const Slot& s) const { return !s.action; }
     };
-    Entry* entryFor(const Node* target) const;
-    void dropSlot(Entry* e, size_t index);
-    void compact();
-    std::unordered_map<const Node*, Entry*> byTarget_;
-    std::vector<Entry*> order_;  // targets in order of first action, for a stable tick
+    using Table = TargetTable<Slot, IsRemoved>;
+    void dropSlot(Table::Entry& e, size_t index);
+    Table table_;
     uint64_t frame_ = 0;
     bool frameOpen_ = false;
-    bool ticking_ = false;
-    bool needsCompact_ = false;
 };
 
 }  // namespace engine

@@ -4,9 +4,10 @@
 // A timer callback may unschedule itself or others, schedule more, or destroy its node.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
+
+#include "engine/core/TargetTable.h"
 
 namespace engine {
 
@@ -35,22 +36,18 @@ class Scheduler {
     void tick(float dt);
     size_t timerCount() const;
 
-  private:
-    struct Timer;
-    struct Entry;
-    Entry* entryFor(const Node* target) const;
-    void compact();
-    std::unordered_map<const Node*, Entry*> byTarget_;
-    std::vector<Entry*> order_;  // targets in order of first scheduling, for a stable tick
-    bool ticking_ = false;
-    bool needsCompact_ = false;
-    uint64_t tickId_ = 0;
-
-  public:
     Scheduler();
     ~Scheduler();
-    Scheduler(const Scheduler&) = delete;
-    Scheduler& operator=(const Scheduler&) = delete;
+
+  private:
+    struct Timer;
+    struct IsRemoved {
+        bool operator()(const std::unique_ptr<Timer>& t) const;
+    };
+    // Heap cells: a callback's own timer stays put while it runs.
+    using Table = TargetTable<std::unique_ptr<Timer>, IsRemoved>;
+    Table table_;
+    uint64_t tickId_ = 0;
 };
 
 }  // namespace engine

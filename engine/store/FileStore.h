@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreBackend.h"
 
 namespace engine {
 

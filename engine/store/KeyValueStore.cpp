@@ -4,16 +4,9 @@
 #include <limits>
 
 #include "engine/base/Trace.h"
+#include "engine/store/MemoryStore.h"
 
 namespace engine {
-
-std::optional<StoreValue> MemoryStore::get(const std::string& key) {
-    const auto it = entries_.find(key);
-    if (it == entries_.end()) return std::nullopt;
-    return it->second;
-}
-
-void MemoryStore::set(const std::string& key, const StoreValue& value) { entries_[key] = value; }
 
 KeyValueStore::KeyValueStore() : backend_(std::make_unique<MemoryStore>()) {}
 

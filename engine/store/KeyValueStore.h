@@ -1,33 +1,13 @@
 #pragma once
 // The persistent key-value store: typed get with a default, set, flush. The front end traces
-// writes ("store" events); backends keep the entries: in memory, in a JSON file, or the host's.
+// writes ("store" events); a backend (StoreBackend.h) keeps the entries: in memory, in a JSON
+// file, or the host's.
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
-#include <variant>
+
+#include "engine/store/StoreBackend.h"
 
 namespace engine {
-
-using StoreValue = std::variant<bool, int, float, std::string>;
-
-class StoreBackend {
-  public:
-    virtual ~StoreBackend() = default;
-    virtual std::optional<StoreValue> get(const std::string& key) = 0;
-    virtual void set(const std::string& key, const StoreValue& value) = 0;
-    virtual void flush() = 0;
-};
-
-class MemoryStore : public StoreBackend {
-  public:
-    std::optional<StoreValue> get(const std::string& key) override;
-    void set(const std::string& key, const StoreValue& value) override;
-    void flush() override {}
-
-  private:
-    std::unordered_map<std::string, StoreValue> entries_;
-};
 
 class KeyValueStore {
   public:

@@ -11,7 +11,6 @@
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 
-using engine::Director;
 using engine::Vec2;
 namespace act = engine::act;
 
@@ -55,48 +54,52 @@ constexpr float kButtonSlide = 1;
 constexpr const char* kBedBlink = "On_Bed_EyeAnimation";
 constexpr const char* kStandBlink = "On_Standup_EyeAnimation";
 
+using enum app::Kind;
+using S = app::Scale;
+using W = WakeupRoom;
+
 // Creation order up to the stars: the room, the bed, both characters (the standing one parked)
 // and the wall drawn over them. The character's files depend on `Which_Character`.
-std::vector<app::NodeSpec<WakeupRoom>> roomRows() {
+app::Rows<W> roomRows() {
+    // clang-format off
     return {
-        {&WakeupRoom::roomBackground1, "WV_Background1.png", kCentre, S::Fit},
-        {&WakeupRoom::roomBackground2, "WV_Background2.png", kCentre, S::Fit},
-        {&WakeupRoom::bedPart1, "WV_BedPart1.png", kBed, S::Fit},
-        {&WakeupRoom::bedPart2, "WV_BedPart2.png", kBed, S::Fit},
-        {&WakeupRoom::roomDoor, "WV_close-door.png", {896, 293}, S::Fit},
-        {&WakeupRoom::bedBody, app::artFile(Art::BedBody), kInBed, S::Fit},
-        {&WakeupRoom::bedFace, app::artFile(Art::BedFace), kInBed, S::Fit},
-        {&WakeupRoom::bedEyes, app::artFile(Art::BedEyes, kEyesClosed), kInBed, S::Fit},
-        {&WakeupRoom::standBody, app::artFile(Art::StandBody), app::kParked, S::Fit},
-        {&WakeupRoom::standFace, app::artFile(Art::StandFace), app::kParked, S::Fit},
-        {&WakeupRoom::standEyes, app::artFile(Art::StandEyes, kEyesOpen), app::kParked, S::Fit},
-        {&WakeupRoom::roomBackground3, "WV_Background3.png", kCentre, S::Fit},
+        {Sprite, &W::roomBackground1, "WV_Background1.png",                     kCentre,      S::Fit},
+        {Sprite, &W::roomBackground2, "WV_Background2.png",                     kCentre,      S::Fit},
+        {Sprite, &W::bedPart1,        "WV_BedPart1.png",                        kBed,         S::Fit},
+        {Sprite, &W::bedPart2,        "WV_BedPart2.png",                        kBed,         S::Fit},
+        {Sprite, &W::roomDoor,        "WV_close-door.png",                      {896, 293},   S::Fit},
+        {Sprite, &W::bedBody,         app::artFile(Art::BedBody),               kInBed,       S::Fit},
+        {Sprite, &W::bedFace,         app::artFile(Art::BedFace),               kInBed,       S::Fit},
+        {Sprite, &W::bedEyes,         app::artFile(Art::BedEyes, kEyesClosed),  kInBed,       S::Fit},
+        {Sprite, &W::standBody,       app::artFile(Art::StandBody),             app::kParked, S::Fit},
+        {Sprite, &W::standFace,       app::artFile(Art::StandFace),             app::kParked, S::Fit},
+        {Sprite, &W::standEyes,       app::artFile(Art::StandEyes, kEyesOpen),  app::kParked, S::Fit},
+        {Sprite, &W::roomBackground3, "WV_Background3.png",                     kCentre,      S::Fit},
     };
+    // clang-format on
 }
 
 // After the stars: the front of the bed, the window, the table alarm with its two hands, the
 // night veil and the big alarm with its shade (both parked until the day starts).
-const app::NodeSpec<WakeupRoom> kFurnitureRows[] = {
-    {&WakeupRoom::bedPart3, "WV_BedPart3.png", kBed, S::Fit},
-    {&WakeupRoom::bedPart4, "WV_BedPart4.png", kBed, S::Fit},
-    {&WakeupRoom::roomWindow, kNightWindow, {626, 547}, S::Fit},
-    {&WakeupRoom::tableAlarm, "WV_Alarm_On_Table.png", {125, 113}, S::Fit},
-    {&WakeupRoom::alarmHand1,
-     "WV_SmallAlarm_Pin1.png",
-     {120, 105},
-     S::Fit,
-     0,
-     {.anchor = {0, 0.5f}}},
-    {&WakeupRoom::alarmHand2,
-     "WV_SmallAlarm_Pin2.png",
-     {120, 105},
-     S::Fit,
-     0,
-     {.anchor = {1, 0.5f}}},
-    {&WakeupRoom::nightOverlay, "WV_dark-bg.png", kCentre, S::Fit},
-    {&WakeupRoom::alarmShade, "WV_Darck-shade.png", app::kParked, S::Mean},
-    {&WakeupRoom::bigAlarm, "WV_BigAlarm.png", app::kParked, S::Mean},
+// clang-format off
+const app::Rows<W> kFurnitureRows = {
+    {Sprite, &W::bedPart3,     "WV_BedPart3.png",        kBed,         S::Fit},
+    {Sprite, &W::bedPart4,     "WV_BedPart4.png",        kBed,         S::Fit},
+    {Sprite, &W::roomWindow,   kNightWindow,             {626, 547},   S::Fit},
+    {Sprite, &W::tableAlarm,   "WV_Alarm_On_Table.png",  {125, 113},   S::Fit},
+    {Sprite, &W::alarmHand1,   "WV_SmallAlarm_Pin1.png", {120, 105},   S::Fit, 0, {.anchor = {0, 0.5f}}},
+    {Sprite, &W::alarmHand2,   "WV_SmallAlarm_Pin2.png", {120, 105},   S::Fit, 0, {.anchor = {1, 0.5f}}},
+    {Sprite, &W::nightOverlay, "WV_dark-bg.png",         kCentre,      S::Fit},
+    {Sprite, &W::alarmShade,   "WV_Darck-shade.png",     app::kParked, S::Mean},
+    {Sprite, &W::bigAlarm,     "WV_BigAlarm.png",        app::kParked, S::Mean},
 };
+
+// They join the home button's menu and start under it, then slide out.
+const app::Rows<W> kDayAndNightRows = {
+    {Button, &W::dayButton,   "WV_Button_DayMode.png",   kButtonStart, S::Mean, 0, {.tag = W::kDayButtonTag},   {.menu = &W::homeMenu}},
+    {Button, &W::nightButton, "WV_Button_NightMode.png", kButtonStart, S::Mean, 0, {.tag = W::kNightButtonTag}, {.menu = &W::homeMenu}},
+};
+// clang-format on
 
 constexpr int kStarsZ = 2;
 
@@ -105,13 +108,13 @@ constexpr int kStarsZ = 2;
 bool WakeupRoom::init() {
     if (!prologue()) return false;
 
-    const auto room = roomRows();
-    app::buildLayout(*this, std::span(room));
+    app::build(*this, roomRows());
     addFallingStar();
-    app::buildLayout(*this, kFurnitureRows);
-    Turn_Table_Alarm_Hands();
+    app::build(*this, kFurnitureRows);
+    turnTableAlarmHands();
     addHomeButton();
-    addDayAndNightButtons();
+    app::build(*this, kDayAndNightRows);
+    slideOutDayAndNightButtons();
 
     epilogue();
     return true;
@@ -131,10 +134,7 @@ void WakeupRoom::addFallingStar() {
     Falling_Star->setVisible(true);
 }
 
-// The day and night buttons share the home button's menu and start under it, then slide out.
-void WakeupRoom::addDayAndNightButtons() {
-    dayButton = addMenuButton("WV_Button_DayMode.png", kButtonStart, kDayButtonTag);
-    nightButton = addMenuButton("WV_Button_NightMode.png", kButtonStart, kNightButtonTag);
+void WakeupRoom::slideOutDayAndNightButtons() {
     dayButton->runAction(act::bounceOut(act::moveTo(kButtonSlide, design(kDayButtonPlace))));
     nightButton->runAction(act::bounceOut(act::moveTo(kButtonSlide, design(kNightButtonPlace))));
 }
@@ -144,14 +144,14 @@ void WakeupRoom::Settings(engine::ImageButton* pressed) {
     // tags other than 5000.
     LevelScreen::Settings(pressed);
     if (!pressed) return;
-    if (pressed->tag() == kDayButtonTag && dayState == kNight) Day_Button();
-    if (pressed->tag() == kNightButtonTag && dayState == kDay) Return_To_Night();
+    if (pressed->tag() == kDayButtonTag && dayState == kNight) dayButtonPressed();
+    if (pressed->tag() == kNightButtonTag && dayState == kDay) returnToNight();
 }
 
 void WakeupRoom::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
-    if (dayState == kDay && alarmOver() && inBedArea(p)) Get_Up();
-    if (dayState == kNight && inside(tableAlarm, p)) Table_Alarm();
+    if (dayState == kDay && alarmOver() && inBedArea(p)) getUp();
+    if (dayState == kNight && inside(tableAlarm, p)) tableAlarmTapped();
 }
 
 bool WakeupRoom::alarmOver() const { return bigAlarm->position().x == kAfterAlarm.x; }
@@ -161,32 +161,32 @@ bool WakeupRoom::inBedArea(Vec2 p) const {
            p.y < kBedTop * sy;
 }
 
-void WakeupRoom::Day_Button() {
+void WakeupRoom::dayButtonPressed() {
     playEffect(kGoodMorning);
-    Start_Day();
+    startDay();
     playEffect(kAlarmSound);
 }
 
-void WakeupRoom::Table_Alarm() {
+void WakeupRoom::tableAlarmTapped() {
     playEffect(kAlarmSound);
-    Start_Day();
+    startDay();
 }
 
-void WakeupRoom::Start_Day() {
+void WakeupRoom::startDay() {
     Falling_Star->setVisible(false);
     dayState = kDay;
     schedule(kBedBlink, app::kBlinkInterval, [this](float dt) { On_Bed_EyeAnimation(dt); });
-    Light_Room();
-    Ring_Big_Alarm();
-    Stop_Table_Alarm_Hands();
+    lightRoom();
+    ringBigAlarm();
+    stopTableAlarmHands();
 }
 
-void WakeupRoom::Light_Room() {
+void WakeupRoom::lightRoom() {
     roomWindow->setTexture(kDayWindow);
     nightOverlay->setPosition(design(app::kParked));
 }
 
-void WakeupRoom::Ring_Big_Alarm() {
+void WakeupRoom::ringBigAlarm() {
     const Vec2 centre{windowSize.width / 2, windowSize.height / 2};
     for (engine::Sprite* alarm : {bigAlarm, alarmShade}) alarm->stopAllActions();
     alarmShade->runAction(act::repeatForever(act::rotateBy(6, 360)));
@@ -199,12 +199,12 @@ void WakeupRoom::Ring_Big_Alarm() {
     }
 }
 
-void WakeupRoom::Stop_Table_Alarm_Hands() {
+void WakeupRoom::stopTableAlarmHands() {
     alarmHand1->stopAllActions();
     alarmHand2->stopAllActions();
 }
 
-void WakeupRoom::Turn_Table_Alarm_Hands() {
+void WakeupRoom::turnTableAlarmHands() {
     alarmHand1->runAction(act::repeatForever(act::rotateBy(8, 360)));
     alarmHand2->runAction(act::repeatForever(act::rotateBy(3, 360)));
 }
@@ -222,7 +222,7 @@ void WakeupRoom::standUp() {
         part->setPosition(design(kStanding));
 }
 
-void WakeupRoom::Get_Up() {
+void WakeupRoom::getUp() {
     playEffect(app::kClickSound);
     standUp();
     // Already blinking from an earlier get-up: the blink goes on at its own pace.
@@ -233,8 +233,8 @@ void WakeupRoom::Get_Up() {
 }
 
 // The standing blink and a pending celebration go on.
-void WakeupRoom::Return_To_Night() {
-    Director::instance().audio().stopAllEffects();
+void WakeupRoom::returnToNight() {
+    stopAllEffects();
     Falling_Star->setVisible(true);
     putInBed();
     dayState = kNight;
@@ -246,7 +246,7 @@ void WakeupRoom::Return_To_Night() {
     // A blink under way would end on open eyes: it stops here so the eyes stay closed.
     bedEyes->stopAllActions();
     bedEyes->setTexture(app::artFile(Art::BedEyes, kEyesClosed));
-    Turn_Table_Alarm_Hands();
+    turnTableAlarmHands();
     nightOverlay->setPosition(design(kCentre));
     roomWindow->setTexture(kNightWindow);
 }

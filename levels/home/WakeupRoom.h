@@ -23,18 +23,18 @@ class WakeupRoom : public app::Level<WakeupRoom, "WakeupRoom"> {
     void Settings(engine::ImageButton* pressed) override;
 
     // The day button at night: "Good_Morning.mp3", the day, "Alarm_Clock.m4a".
-    void Day_Button();
+    void dayButtonPressed();
     // The table alarm at night: "Alarm_Clock.m4a", then the day; no greeting.
-    void Table_Alarm();
+    void tableAlarmTapped();
     // What both share: stars off, `dayState` day, bed blink, lit room, big alarm, hands still.
-    void Start_Day();
-    void Light_Room();
+    void startDay();
+    void lightRoom();
     // The big alarm and its shade at the window centre for 4 s, then at the after-alarm place.
-    void Ring_Big_Alarm();
-    void Stop_Table_Alarm_Hands();
-    void Turn_Table_Alarm_Hands();
-    void Get_Up();
-    void Return_To_Night();
+    void ringBigAlarm();
+    void stopTableAlarmHands();
+    void turnTableAlarmHands();
+    void getUp();
+    void returnToNight();
     // One blink of the bed eyes, of the standing eyes.
     void On_Bed_EyeAnimation(float dt = 0);
     void On_Standup_EyeAnimation(float dt = 0);
@@ -77,7 +77,7 @@ class WakeupRoom : public app::Level<WakeupRoom, "WakeupRoom"> {
   private:
     engine::ParticleSystem* ownStars = nullptr;  // what this room put in `Falling_Star`
     void addFallingStar();
-    void addDayAndNightButtons();
+    void slideOutDayAndNightButtons();
     void putInBed();
     void standUp();
 };

@@ -2,6 +2,7 @@
 #include "ScreenFixture.h"
 #include "app/Lifecycle.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 
 class BackgroundForegroundTest : public ScreenFixture {
   protected:

@@ -22,12 +22,14 @@
 
 #include "app/Globals.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Platform.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "screens/Screens.h"
 
 class ScreenFixture : public ::testing::Test {
   protected:
@@ -40,6 +42,7 @@ class ScreenFixture : public ::testing::Test {
         auto& d = engine::Director::instance();
         d.reset();
         app::resetGlobals();
+        screens::install();
         engine::resetMissingAssets();
         engine::setMinimumLogLevel(engine::LogLevel::Error);
         ASSERT_TRUE(std::filesystem::is_directory(MAPLEDAY_ASSETS_DIR))
@@ -143,6 +146,16 @@ class ScreenFixture : public ::testing::Test {
         std::vector<std::string> out;
         for (const auto& t : events("host")) out.push_back(t.fields.value("method", ""));
         return out;
+    }
+    // Exactly one scene replacement since the last mark, to `scene` with that transition
+    // ("none", "fade", "round-fade") and duration in seconds.
+    void expectOneReplacement(const std::string& scene, const std::string& transition = "none",
+                              double duration = 0) const {
+        const auto replaced = events("replace");
+        ASSERT_EQ(replaced.size(), 1u) << "replacements since the last mark";
+        EXPECT_EQ(replaced[0].fields.value("scene", ""), scene);
+        EXPECT_EQ(replaced[0].fields.value("transition", ""), transition);
+        EXPECT_NEAR(replaced[0].fields.value("duration", 0.0), duration, 1e-6);
     }
     int hostCount(const std::string& method) const {
         const auto calls = hostCalls();

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "app/Layout.h"
+#include "app/Navigation.h"
 #include "app/Screen.h"
 #include "app/ScreenLevel.h"
-#include "app/ScreenRegistry.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/ScreenFixture.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -52,7 +53,58 @@ class ProbeLevel : public app::Level<ProbeLevel<Name>, Name> {
     int ownSteps = 0;
 };
 
-class SkeletonTest : public ScreenFixture {};
+// Every home or back button of the game: image, offset from the centre, what it does.
+struct HomeCase {
+    const char* screen;
+    const char* image;
+    engine::Vec2 offset;
+    app::Exit exit;
+};
+// clang-format off
+const HomeCase kHomeCases[] = {
+    {"WakeupRoom",        "WV_Button_level_screen.png", {-425, 200}, app::Exit::Level},
+    {"BrushAndBath",      "WV_Button_level_screen.png", {-425, 210}, app::Exit::LevelClickForHome},
+    {"BathView2",         "WV_Button_level_screen.png", {-425, 220}, app::Exit::LevelClickForHome},
+    {"DressupView",       "WV_Button_level_screen.png", {-425, 200}, app::Exit::LevelClickForHome},
+    {"BreakFast_View",    "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+    {"BagView",           "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+    {"GoToSchool",        "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+    {"ClassRoomEntrance", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+    {"LibraryView",       "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+    {"Animal_Name_Book",  "WV_Button_PrevView.png",     {425, 180},  app::Exit::Book},
+    {"Spelling_Book",     "WV_Button_PrevView.png",     {425, 220},  app::Exit::Book},
+    {"Birds_Puzzle",      "WV_Button_PrevView.png",     {425, 250},  app::Exit::Book},
+    {"PlayGround",        "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
+};
+// clang-format on
+
+template <app::ClassName Name>
+app::ScreenEntry probeEntry() {
+    for (const HomeCase& c : kHomeCases)
+        if (std::string_view(c.screen) == Name.text)
+            return {Name.text, &ProbeLevel<Name>::createScene, 0, {c.image, c.offset, c.exit}};
+    return {Name.text, &ProbeLevel<Name>::createScene};
+}
+
+// Probe levels stand in for levels by class name, ahead of the game's own screens.
+class SkeletonTest : public ScreenFixture {
+  protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        table_ = {probeEntry<"BagView">(),        probeEntry<"GoToSchool">(),
+                  probeEntry<"BreakFast_View">(), probeEntry<"DressupView">(),
+                  probeEntry<"Spelling_Book">(),  probeEntry<"WakeupRoom">()};
+        for (const auto& entry : app::screens()) game_.push_back(entry);
+        table_.insert(table_.end(), game_.begin(), game_.end());
+        app::useScreens(table_);
+    }
+    void TearDown() override {
+        screens::install();
+        ScreenFixture::TearDown();
+    }
+    // The game's own registry, as installed before the probes.
+    std::vector<app::ScreenEntry> game_, table_;
+};
 
 TEST_F(SkeletonTest, CreationReportsTheScreenThenTellsTheHost) {
     show<ProbeScreen>();
@@ -181,33 +233,21 @@ TEST_F(SkeletonTest, HomeButtonStandsAtItsOffsetFromTheCentre) {
 }
 
 TEST_F(SkeletonTest, HomeTableMatchesTheScreens) {
-    struct Case {
-        const char* screen;
-        const char* image;
-        engine::Vec2 offset;
-        app::Exit exit;
-    };
-    const Case cases[] = {
-        {"WakeupRoom", "WV_Button_level_screen.png", {-425, 200}, app::Exit::Level},
-        {"BrushAndBath", "WV_Button_level_screen.png", {-425, 210}, app::Exit::LevelClickForHome},
-        {"BathView2", "WV_Button_level_screen.png", {-425, 220}, app::Exit::LevelClickForHome},
-        {"DressupView", "WV_Button_level_screen.png", {-425, 200}, app::Exit::LevelClickForHome},
-        {"BreakFast_View", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
-        {"BagView", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
-        {"GoToSchool", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
-        {"ClassRoomEntrance", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
-        {"LibraryView", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
-        {"Animal_Name_Book", "WV_Button_PrevView.png", {425, 180}, app::Exit::Book},
-        {"Spelling_Book", "WV_Button_PrevView.png", {425, 220}, app::Exit::Book},
-        {"Birds_Puzzle", "WV_Button_PrevView.png", {425, 250}, app::Exit::Book},
-        {"PlayGround", "WV_Button_level_screen.png", {-425, 220}, app::Exit::Level},
-    };
-    for (const Case& c : cases) {
+    screens::install();
+    for (const HomeCase& c : kHomeCases) {
+        if (!app::findScreen(c.screen)) continue;  // that screen is not built yet
         const app::HomeButtonRow* row = app::homeButtonOf(c.screen);
         ASSERT_NE(row, nullptr) << c.screen;
         EXPECT_STREQ(row->image, c.image) << c.screen;
         EXPECT_EQ(row->offset, c.offset) << c.screen;
         EXPECT_EQ(row->exit, c.exit) << c.screen;
+    }
+    // Every registered screen with a home button is one of the cases.
+    for (const auto& entry : app::screens()) {
+        if (entry.homeButton.exit == app::Exit::None) continue;
+        bool known = false;
+        for (const HomeCase& c : kHomeCases) known |= std::string_view(c.screen) == entry.name;
+        EXPECT_TRUE(known) << entry.name;
     }
     for (const char* none : {"Main_Screen", "Level_Selection", "ClassView", "SplashScreen"})
         EXPECT_EQ(app::homeButtonOf(none), nullptr) << none;
@@ -220,11 +260,7 @@ TEST_F(SkeletonTest, HomeButtonLeavesForTheCarouselAfterTheAdvertisementRequest)
     tapNode(level->homeButton);
     EXPECT_EQ(playCount("button_click_sound_2.mp3"), 1);
     EXPECT_EQ(hostCount("showInterstitialAd"), 1);
-    const auto replaced = events("replace");
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0].fields.value("scene", ""), "Level_Selection");
-    EXPECT_EQ(replaced[0].fields.value("transition", ""), "fade");
-    EXPECT_NEAR(replaced[0].fields.value("duration", 0.0), 0.1, 1e-6);
+    expectOneReplacement("Level_Selection", "fade", 0.1);
     advance(0.2);
     EXPECT_EQ(sceneName(), "Level_Selection");
 }
@@ -315,16 +351,15 @@ TEST_F(SkeletonTest, LayoutRowsBuildTheirSprites) {
         engine::Sprite* b = nullptr;
     };
     auto* holder = show<Holder>();
-    const app::NodeSpec<Holder> rows[] = {
-        {&Holder::a, "CS_Btn_Next.png", {875, 384}, app::Scale::Mean, 2},
-        {&Holder::b,
-         "CS_Btn_Prev.png",
-         app::kParked,
-         app::Scale::Fit,
-         3,
+    using enum app::Kind;
+    // clang-format off
+    const app::Rows<Holder> rows = {
+        {Sprite, &Holder::a, "CS_Btn_Next.png", {875, 384},   app::Scale::Mean, 2},
+        {Sprite, &Holder::b, "CS_Btn_Prev.png", app::kParked, app::Scale::Fit,  3,
          {.visible = false, .opacity = 40, .anchor = {0, 1}, .times = {1, 0}}},
     };
-    app::buildLayout(*holder, rows);
+    // clang-format on
+    app::build(*holder, rows);
     ASSERT_NE(holder->a, nullptr);
     EXPECT_EQ(holder->a->parent(), holder);
     EXPECT_EQ(holder->a->imageName(), "CS_Btn_Next.png");
@@ -339,7 +374,62 @@ TEST_F(SkeletonTest, LayoutRowsBuildTheirSprites) {
     EXPECT_EQ(holder->b->localZOrder(), 3);
 }
 
+TEST_F(SkeletonTest, LayoutRowsOfEveryKind) {
+    struct Holder : app::Level<Holder, "Holder"> {
+        bool init() override { return prologue(); }
+        void press(engine::ImageButton* b) { pressedTag = b->tag(); }
+        engine::Sprite* water = nullptr;
+        engine::Sprite* parts[2] = {};
+        engine::Label* word = nullptr;
+        engine::Menu* menu = nullptr;
+        engine::ImageButton* next = nullptr;
+        engine::Node* canvas = nullptr;
+        int pressedTag = 0;
+    };
+    auto* h = show<Holder>();
+    using enum app::Kind;
+    using S = app::Scale;
+    // clang-format off
+    const app::Rows<Holder> rows = {
+        {Sprite,        &Holder::water,     "CS_Btn_Next.png",   {100, 100}, S::Fit, 3, {.visible = false},
+         {.frames = {"LevelSelection_Level%d.png", 1, 2, 0.05f, app::kForever}}},
+        {Sprite,        {&Holder::parts, 1}, "CS_Btn_Prev.png",  {200, 100}, S::Fit, 3},
+        {Particle,      {},                  "Falling_Star.plist", {512, 768}, S::Fit, 50},
+        {Label,         &Holder::word,       "A",                {300, 457}, S::Mean, 15, {},
+         {.font = "DejaVu Sans", .size = 75, .color = {255, 0, 0, 255}}},
+        {Menu,          &Holder::menu,       "",                 {},         S::One, 15},
+        {Button,        &Holder::next,       "CS_Btn_Next.png",  {425, -300}, S::Mean, 2, {.tag = 7},
+         {.pressed = "CS_Btn_Prev.png", .menu = &Holder::menu, .onPress = &Holder::press}},
+        {RenderTexture, &Holder::canvas,     "",                 {},         S::One, 3},
+    };
+    // clang-format on
+    app::build(*h, rows);
+    ASSERT_NE(h->water, nullptr);
+    EXPECT_FALSE(h->water->isVisible());
+    EXPECT_EQ(h->water->runningActionCount(), 1);
+    EXPECT_EQ(h->parts[0], nullptr);
+    ASSERT_NE(h->parts[1], nullptr);
+    EXPECT_EQ(h->parts[1]->imageName(), "CS_Btn_Prev.png");
+    ASSERT_NE(h->word, nullptr);
+    EXPECT_EQ(h->word->text(), "A");
+    EXPECT_EQ(h->word->localZOrder(), 15);
+    ASSERT_NE(h->next, nullptr);
+    EXPECT_EQ(h->next->parent(), h->menu);
+    EXPECT_EQ(h->next->tag(), 7);
+    EXPECT_EQ(h->menu->toWorldSpace(h->next->position()), engine::Vec2(937, 84));
+    ASSERT_NE(h->canvas, nullptr);
+    EXPECT_EQ(h->canvas->position(), engine::Vec2(512, 384));
+    EXPECT_EQ(h->canvas->contentSize().width, 1024);
+    advance(0.1);
+    const int changes = h->water->imageName() == "LevelSelection_Level1.png" ||
+                        h->water->imageName() == "LevelSelection_Level2.png";
+    EXPECT_EQ(changes, 1) << h->water->imageName();
+    tapNode(h->next);
+    EXPECT_EQ(h->pressedTag, 7);
+}
+
 TEST_F(SkeletonTest, RegistryKnowsTheMenusAndTheCards) {
+    screens::install();
     for (const char* name : {"SplashScreen", "Main_Screen", "Level_Selection"})
         EXPECT_NE(app::findScreen(name), nullptr) << name;
     EXPECT_EQ(app::findScreen("NoSuchScreen"), nullptr);
@@ -347,15 +437,20 @@ TEST_F(SkeletonTest, RegistryKnowsTheMenusAndTheCards) {
                               "DressupView", "BreakFast_View", "BagView",
                               "GoToSchool",  "LibraryView",    "PlayGround"};
     for (int k = 1; k <= 9; ++k) {
-        EXPECT_STREQ(app::levelScreenOfCard(k), expected[k - 1]);
-        EXPECT_EQ(app::levelOfCard(k), app::findScreen(expected[k - 1]));
+        // A card whose level is not built yet starts nothing; a built one starts its level.
+        if (const char* name = app::levelScreenOfCard(k)) {
+            EXPECT_STREQ(name, expected[k - 1]);
+        }
+        EXPECT_EQ(app::levelOfCard(k), app::findScreen(expected[k - 1])) << k;
     }
+    EXPECT_NE(app::levelScreenOfCard(1), nullptr);
     EXPECT_EQ(app::levelScreenOfCard(0), nullptr);
     EXPECT_EQ(app::levelScreenOfCard(10), nullptr);
     EXPECT_EQ(app::levelOfCard(10), nullptr);
 }
 
 TEST_F(SkeletonTest, EveryRegisteredScreenIsCreatedUnderItsOwnName) {
+    screens::install();
     for (const auto& entry : app::screens()) {
         engine::Scene* scene = entry.createScene();
         ASSERT_NE(scene->screenLayer(), nullptr) << entry.name;

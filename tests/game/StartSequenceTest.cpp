@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/Lifecycle.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 
 class StartSequenceTest : public ScreenFixture {
   protected:

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudio.h"
 
 namespace {
 

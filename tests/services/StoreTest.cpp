@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 //   void putString(String, String) / void flush()
 // A host without the class (or a method) reads as an empty store and ignores writes.
 // Main thread only, like the rest of the store.
-#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreBackend.h"
 
-namespace android {
+namespace engine {
 
-class HostStore : public engine::StoreBackend {
+class HostStore : public StoreBackend {
   public:
     static constexpr const char* kClass = "org/lumora/lib/LumoraStore";
-    std::optional<engine::StoreValue> get(const std::string& key) override;
-    void set(const std::string& key, const engine::StoreValue& value) override;
+    std::optional<StoreValue> get(const std::string& key) override;
+    void set(const std::string& key, const StoreValue& value) override;
     void flush() override;
 };
 
-}  // namespace android
+}  // namespace engine

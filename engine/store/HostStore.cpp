@@ -1,37 +1,37 @@
-#include "android/HostStore.h"
+#include "engine/store/HostStore.h"
 
 #include "engine/jni/Jni.h"
 
-namespace android {
+namespace engine {
 namespace {
 
-using engine::jni::LocalRef;
-using engine::jni::StaticMethod;
+using jni::LocalRef;
+using jni::StaticMethod;
 
 StaticMethod method(const char* name, const char* signature) {
-    return engine::jni::findStaticMethod(HostStore::kClass, name, signature);
+    return jni::findStaticMethod(HostStore::kClass, name, signature);
 }
 
 // A Java string for `key`, released with the scope.
 struct JavaKey {
-    JavaKey(JNIEnv* env, const std::string& key) : ref(env, engine::jni::newString(env, key)) {}
+    JavaKey(JNIEnv* env, const std::string& key) : ref(env, jni::newString(env, key)) {}
     jstring get() const { return static_cast<jstring>(ref.get()); }
     LocalRef ref;
 };
 
 }  // namespace
 
-std::optional<engine::StoreValue> HostStore::get(const std::string& key) {
+std::optional<StoreValue> HostStore::get(const std::string& key) {
     StaticMethod typeOf = method("typeOf", "(Ljava/lang/String;)Ljava/lang/String;");
     if (!typeOf) return std::nullopt;
     JNIEnv* env = typeOf.env;
     JavaKey jkey(env, key);
     if (!jkey.get()) return std::nullopt;
     LocalRef typeRef(env, env->CallStaticObjectMethod(typeOf.cls, typeOf.id, jkey.get()));
-    if (engine::jni::clearException(env) || !typeRef.get()) return std::nullopt;
-    std::string type = engine::jni::toUtf8(env, static_cast<jstring>(typeRef.get()));
+    if (jni::clearException(env) || !typeRef.get()) return std::nullopt;
+    std::string type = jni::toUtf8(env, static_cast<jstring>(typeRef.get()));
 
-    std::optional<engine::StoreValue> value;
+    std::optional<StoreValue> value;
     if (type == "bool") {
         if (auto m = method("getBool", "(Ljava/lang/String;)Z"))
             value = env->CallStaticBooleanMethod(m.cls, m.id, jkey.get()) == JNI_TRUE;
@@ -44,16 +44,15 @@ std::optional<engine::StoreValue> HostStore::get(const std::string& key) {
     } else if (type == "string") {
         if (auto m = method("getString", "(Ljava/lang/String;)Ljava/lang/String;")) {
             LocalRef text(env, env->CallStaticObjectMethod(m.cls, m.id, jkey.get()));
-            if (!env->ExceptionCheck())
-                value = engine::jni::toUtf8(env, static_cast<jstring>(text.get()));
+            if (!env->ExceptionCheck()) value = jni::toUtf8(env, static_cast<jstring>(text.get()));
         }
     }
-    if (engine::jni::clearException(env)) return std::nullopt;
+    if (jni::clearException(env)) return std::nullopt;
     return value;
 }
 
-void HostStore::set(const std::string& key, const engine::StoreValue& value) {
-    JNIEnv* env = engine::jni::env();
+void HostStore::set(const std::string& key, const StoreValue& value) {
+    JNIEnv* env = jni::env();
     if (!env) return;
     JavaKey jkey(env, key);
     if (!jkey.get()) return;
@@ -71,19 +70,19 @@ void HostStore::set(const std::string& key, const engine::StoreValue& value) {
                     env->CallStaticVoidMethod(m.cls, m.id, jkey.get(), static_cast<jfloat>(v));
             } else {
                 auto m = method("putString", "(Ljava/lang/String;Ljava/lang/String;)V");
-                LocalRef text(env, engine::jni::newString(env, v));
+                LocalRef text(env, jni::newString(env, v));
                 if (m && text.get()) env->CallStaticVoidMethod(m.cls, m.id, jkey.get(), text.get());
             }
         },
         value);
-    engine::jni::clearException(env);
+    jni::clearException(env);
 }
 
 void HostStore::flush() {
     if (auto m = method("flush", "()V")) {
         m.env->CallStaticVoidMethod(m.cls, m.id);
-        engine::jni::clearException(m.env);
+        jni::clearException(m.env);
     }
 }
 
-}  // namespace android
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Where the key-value store (engine/store/KeyValueStore.h) keeps its entries. A new place is a
+// new file beside this one: MemoryStore.h, FileStore.h (a JSON file), HostStore.h (the host's).
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using StoreValue = std::variant<bool, int, float, std::string>;
+
+class StoreBackend {
+  public:
+    virtual ~StoreBackend() = default;
+    virtual std::optional<StoreValue> get(const std::string& key) = 0;
+    virtual void set(const std::string& key, const StoreValue& value) = 0;
+    virtual void flush() = 0;
+};
+
+}  // namespace engine
