@@ -20,6 +20,7 @@
 #include "driver/NodeDump.h"
 #include "driver/NodeQuery.h"
 #include "driver/Session.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -29,6 +30,8 @@ namespace {
 // After a press still being learnt (or a known way out), frames run until another screen is
 // up or this many have passed: the menus leave after their button's animation, within 2 s.
 constexpr int kFramesAwaitingChange = 150;
+// Otherwise a few frames, enough for a page to turn before the next press.
+constexpr int kFramesAfterPress = 15;
 
 std::function<void(Session&)>& startHook() {
     static std::function<void(Session&)> hook;
@@ -144,24 +147,53 @@ class Monkey {
     // Something in reach that may lead to another screen (see MonkeyExplorer.h).
     std::function<void()> press(std::string& what) {
         const std::string screen = runningScreenClass();
-        auto chosen = explorer_.choose(screen, [this](const std::string& name) {
-            auto it = report_.perScreen.find(name);
-            return it == report_.perScreen.end() ? 0L : it->second.events;
-        });
+        auto chosen = explorer_.choose(screen, eventsOn());
         Session& s = session_;
         if (!chosen) {
             what = "nothing to press here; 1 frame";
             return [&s] { s.frame(); };
         }
-        what = describe("press %s at %.0f %.0f", chosen->key.c_str(), chosen->point.x,
-                        chosen->point.y);
+        fprintf(stderr, "DBG %s press %s x%d\n", screen.c_str(), chosen->key.c_str(),
+                chosen->repeats);
+        what = describe("press %s at %.0f %.0f%s", chosen->key.c_str(), chosen->point.x,
+                        chosen->point.y, chosen->repeats > 1 ? " (several times)" : "");
         return [this, &s, p = *chosen] {
-            s.tap(p.point);
-            if (p.awaitChange)
-                for (int i = 0; i < kFramesAwaitingChange && runningScreenClass() == p.screen; ++i)
-                    s.frame();
-            explorer_.pressed(p, runningScreenClass());
+            // a change asked for by the event before takes effect in this frame; a press is
+            // judged only on a screen that stays put without it
+            s.frame();
+            if (runningScreenClass() != p.screen || engine::Director::instance().inTransition())
+                return;
+            for (int i = 0; i < p.repeats; ++i) {
+                if (!pressOnce(p)) return;
+                if (!p.seek.empty() && explorer_.inReach().count(p.seek)) break;
+            }
+            if (p.thenChooseAgain)
+                if (auto next = explorer_.choose(p.screen, eventsOn()))
+                    for (int i = 0; i < next->repeats; ++i)
+                        if (!pressOnce(*next)) return;
         };
+    }
+
+    // How many events a screen has had so far.
+    std::function<long(const std::string&)> eventsOn() {
+        return [this](const std::string& name) {
+            auto it = report_.perScreen.find(name);
+            return it == report_.perScreen.end() ? 0L : it->second.events;
+        };
+    }
+
+    // One press and its effect, learnt; false when another screen is up after it.
+    bool pressOnce(const Press& p) {
+        const std::set<std::string> before = explorer_.inReach();
+        session_.tap(p.point);
+        if (p.awaitChange)
+            for (int i = 0; i < kFramesAwaitingChange && runningScreenClass() == p.screen; ++i)
+                session_.frame();
+        else
+            session_.frames(kFramesAfterPress);
+        const std::string after = runningScreenClass();
+        explorer_.pressed(p, before, after);
+        return after == p.screen;
     }
 
   public:
@@ -211,7 +243,7 @@ void printSummary(const MonkeyReport& report, std::ostream& out) {
         << report.faults << " faults\n";
     for (const auto& [screen, tally] : report.perScreen)
         out << "monkey screen " << screen << ": " << tally.events << " events, " << tally.faults
-            << " faults\n";
+            << " faults, first at event " << tally.firstEvent << "\n";
     for (const auto& [screen, ways] : report.ways) {
         out << "monkey ways from " << screen << ":";
         for (const auto& [pressed, to] : ways) out << " " << pressed << " -> " << to << ";";
@@ -221,8 +253,9 @@ void printSummary(const MonkeyReport& report, std::ostream& out) {
         if (!report.perScreen.count(entry.name))
             out << "monkey screen " << entry.name << ": never reached\n";
     char memory[120];
-    std::snprintf(memory, sizeof memory, "monkey memory: %.1f MB early on, %.1f MB at the end\n",
-                  report.earlyMemoryMb, report.endMemoryMb);
+    std::snprintf(memory, sizeof memory,
+                  "monkey memory: at most %.1f MB in the first half, %.1f MB in the second\n",
+                  report.firstHalfMemoryMb, report.secondHalfMemoryMb);
     out << memory;
 }
 
@@ -257,12 +290,13 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
                           (screen.empty() ? std::string("none") : screen) + ")");
         });
     if (startHook()) startHook()(session);
-    const long early = std::max(1L, count / 10);
+    const long sampleEvery = std::max(1L, count / 20);
     for (long i = 1; i <= count && fault.empty(); ++i) {
         std::string what;
         report.events = i;
         const std::string screen = runningScreenClass();
-        ++report.perScreen[screen.empty() ? "(none)" : screen].events;
+        ScreenTally& tally = report.perScreen[screen.empty() ? "(none)" : screen];
+        if (!tally.events++) tally.firstEvent = i;
         try {
             auto event = monkey.plan(what);
             crash::note(i, (what + " on " + screen).c_str());
@@ -272,13 +306,16 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
         } catch (...) {
             noteFault("exception of unknown type");
         }
-        if (i == early) report.earlyMemoryMb = residentMemoryMb();
+        if (i % sampleEvery == 0 || i == count) {
+            double& peak = i <= count / 2 ? report.firstHalfMemoryMb : report.secondHalfMemoryMb;
+            peak = std::max(peak, residentMemoryMb());
+        }
         if (limits.progressEvery > 0 && i % limits.progressEvery == 0)
             err << "monkey: " << i << " of " << count << " events, " << report.screens.size()
-                << " screens, " << (fault.empty() ? 0 : 1) << " faults" << std::endl;
+                << " screens, " << (fault.empty() ? 0 : 1) << " faults, "
+                << long(std::lround(residentMemoryMb())) << " MB" << std::endl;
     }
     session.setFrameObservers({}, {});
-    report.endMemoryMb = residentMemoryMb();
     report.ways = monkey.explorer().waysOut();
     if (!fault.empty()) {
         report.faults = 1;

@@ -32,6 +32,7 @@ struct MonkeyLimits {
 struct ScreenTally {
     long events = 0;  // events that began on this screen
     int faults = 0;
+    long firstEvent = 0;  // the number of the first of them
 };
 
 struct MonkeyReport {
@@ -43,8 +44,9 @@ struct MonkeyReport {
     int faults = 0;
     std::string fault;        // what the first fault was
     std::string faultScreen;  // where it happened
-    // Resident memory in MB once a tenth of the events has run, and at the end.
-    double earlyMemoryMb = 0, endMemoryMb = 0;
+    // The most resident memory (MB) seen in the first and in the second half of the events,
+    // sampled every twentieth of the run: a leak makes the second the larger.
+    double firstHalfMemoryMb = 0, secondHalfMemoryMb = 0;
 };
 
 // Runs `count` events; prints the summary (a line, then one line per screen) to `out` and a

@@ -17,6 +17,9 @@ constexpr float kBackgroundShare = 0.5f;
 constexpr double kTakeWayOut = 0.65;
 // Presses of one thing waited on before it counts as learnt (a touch guard may swallow some).
 constexpr long kLearningTries = 3;
+// When all here has been pressed, a press that once brought new pictures is taken this often.
+constexpr double kPressRevealer = 0.5;
+constexpr int kMostRepeats = 9;
 
 bool pressable(const engine::Node* n) {
     if (n->imageName().empty() || dynamic_cast<const engine::Scene*>(n)) return false;
@@ -70,8 +73,44 @@ std::optional<Press> ScreenExplorer::pick(const std::string& screen,
     }
     if (best && std::bernoulli_distribution(kTakeWayOut)(rng_))
         return Press{screen, best->key, best->point, true};
+    // a way to a screen with fewer events still that is not in reach may be some pages on
+    std::string sought;
+    long soughtEvents = bestEvents;
+    for (const auto& [key, way] : ways)
+        if (!way.leadsTo.empty() && way.leadsTo != screen &&
+            eventsByLead.at(way.leadsTo) < soughtEvents) {
+            sought = key;
+            soughtEvents = eventsByLead.at(way.leadsTo);
+        }
+    const bool pageOn = !sought.empty();
 
-    // otherwise the least-tried thing in reach, ties broken at random
+    for (const Candidate& c : found) ways.try_emplace(c.key);
+
+    // when everything in reach has been pressed, sometimes what once showed something new, a
+    // few times over (pages deep into a book), then the least-tried thing then in reach
+    std::vector<const Candidate*> revealers;
+    bool untried = false;
+    for (const Candidate& c : found) {
+        untried = untried || ways[c.key].tries == 0;
+        if (ways[c.key].turnsPages()) revealers.push_back(&c);
+    }
+    if (!revealers.empty() && std::bernoulli_distribution(pageOn    ? kTakeWayOut
+                                                          : untried ? 0
+                                                                    : kPressRevealer)(rng_)) {
+        const Candidate& c = *revealers[index(revealers.size())];
+        Press press{screen, c.key, c.point, !ways[c.key].leadsTo.empty()};
+        press.repeats = std::uniform_int_distribution<int>(1, kMostRepeats)(rng_);
+        press.thenChooseAgain = true;
+        press.seek = sought;
+        return press;
+    }
+    return leastTried(screen, found);
+}
+
+std::optional<Press> ScreenExplorer::leastTried(const std::string& screen,
+                                                const std::vector<Candidate>& found) {
+    if (found.empty()) return std::nullopt;
+    auto& ways = ways_[screen];
     long fewest = std::numeric_limits<long>::max();
     std::vector<const Candidate*> least;
     for (const Candidate& c : found) {
@@ -82,15 +121,34 @@ std::optional<Press> ScreenExplorer::pick(const std::string& screen,
         }
         if (tries == fewest) least.push_back(&c);
     }
-    const Candidate& c = *least[std::uniform_int_distribution<size_t>(0, least.size() - 1)(rng_)];
+    const Candidate& c = *least[index(least.size())];
     const Way& way = ways[c.key];
     return Press{screen, c.key, c.point, way.tries < kLearningTries || !way.leadsTo.empty()};
 }
 
-void ScreenExplorer::pressed(const Press& press, const std::string& after) {
-    Way& way = ways_[press.screen][press.key];
+size_t ScreenExplorer::index(size_t count) {
+    return std::uniform_int_distribution<size_t>(0, count - 1)(rng_);
+}
+
+std::set<std::string> ScreenExplorer::inReach() const {
+    std::set<std::string> keys;
+    for (const Candidate& c : candidates()) keys.insert(c.key);
+    return keys;
+}
+
+void ScreenExplorer::pressed(const Press& press, const std::set<std::string>& before,
+                             const std::string& after) {
+    auto& ways = ways_[press.screen];
+    Way& way = ways[press.key];
     ++way.tries;
-    if (!after.empty() && after != press.screen) way.leadsTo = after;
+    if (!after.empty() && after != press.screen) {
+        way.leadsTo = after;
+        return;
+    }
+    // still here: a press that changes what is in reach turns a page (or a board, or a card)
+    const std::set<std::string> now = inReach();
+    if (now != before) ++way.changes;
+    for (const std::string& key : now) ways.try_emplace(key);
 }
 
 std::map<std::string, std::map<std::string, std::string>> ScreenExplorer::waysOut() const {

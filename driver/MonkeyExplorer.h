@@ -4,11 +4,14 @@
 // of enabled menus and the sprites (not the large backgrounds). Each is known by its picture
 // (and its number among nodes showing the same one); a press that was followed by another
 // screen is remembered as a way there. The explorer takes a known way to a screen that has had
-// fewer events than this one, and otherwise the least-tried thing here, so pages of a book,
-// boards and cards that appear after a press get their turn too.
+// fewer events than this one, and otherwise something here: what it has never pressed first,
+// then now and then a press that changes what is in reach (the next page of a book, another
+// board, the carousel's next card) a few times over, more often when a known way to a screen
+// with fewer events is not in reach now, else the least-tried thing.
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,9 @@ struct Press {
     // Whether to wait for a screen change after it: for presses still being learnt and for
     // known ways out.
     bool awaitChange = false;
+    int repeats = 1;               // presses in a row (paging)
+    bool thenChooseAgain = false;  // then a second choice among what is in reach then
+    std::string seek;              // paging stops once this is in reach
 };
 
 class ScreenExplorer {
@@ -33,8 +39,11 @@ class ScreenExplorer {
     // in reach on the running screen.
     template <class EventsOn>
     std::optional<Press> choose(const std::string& screen, EventsOn eventsOn);
-    // What was running once the press had its effect.
-    void pressed(const Press& press, const std::string& after);
+    // The pictures in reach now (as keys), to be compared after a press.
+    std::set<std::string> inReach() const;
+    // Learns from a press: what was in reach before it, and what was running after it.
+    void pressed(const Press& press, const std::set<std::string>& before, const std::string& after);
+    // Whether a press has brought pictures never pressed before.
     // The ways out learnt so far: screen -> what was pressed -> the screen it led to.
     std::map<std::string, std::map<std::string, std::string>> waysOut() const;
 
@@ -42,6 +51,9 @@ class ScreenExplorer {
     struct Way {
         long tries = 0;
         std::string leadsTo;  // empty: no other screen followed yet
+        long changes = 0;     // presses after which something else was in reach
+        // changes what is in reach at least every other time (not just an animation nearby)
+        bool turnsPages() const { return leadsTo.empty() && tries > 0 && changes * 2 >= tries; }
     };
     struct Candidate {
         std::string key;
@@ -50,6 +62,8 @@ class ScreenExplorer {
     std::vector<Candidate> candidates() const;
     std::optional<Press> pick(const std::string& screen, const std::vector<Candidate>& found,
                               const std::map<std::string, long>& eventsByLead);
+    std::optional<Press> leastTried(const std::string& screen, const std::vector<Candidate>& found);
+    size_t index(size_t count);  // a random index below `count`
 
     std::mt19937& rng_;
     std::map<std::string, std::map<std::string, Way>> ways_;  // screen -> key -> way

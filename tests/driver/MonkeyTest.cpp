@@ -96,7 +96,8 @@ TEST(Monkey, SummaryCountsEventsPerScreen) {
     for (const auto& [screen, tally] : report.perScreen) {
         sum += tally.events;
         EXPECT_NE(out.str().find("monkey screen " + screen + ": " + std::to_string(tally.events) +
-                                 " events, 0 faults\n"),
+                                 " events, 0 faults, first at event " +
+                                 std::to_string(tally.firstEvent) + "\n"),
                   std::string::npos)
             << out.str();
     }
@@ -104,16 +105,22 @@ TEST(Monkey, SummaryCountsEventsPerScreen) {
     EXPECT_GE(report.perScreen.size(), 3u) << out.str();
 }
 
-// After the first tenth of a run every screen has loaded what it shows; what the rest adds is
-// growth that a long run would pile up.
+// Caches fill and empty as screens come and go (a few MB from run to run); a second half that
+// needs much more than the first is growth a long run would pile up. (AddressSanitizer holds freed memory back for a while, so
+// this is judged without it.)
 TEST(Monkey, MemoryStaysFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "resident memory under AddressSanitizer says nothing about leaks";
+#endif
     engine::setMinimumLogLevel(engine::LogLevel::Error);
-    driver::EventLog log;
+    driver::EventLog log;  // as in the program: the log takes every event
+    log.install();
     driver::Session session(quietSetup());
     std::ostringstream out, err;
     auto report = driver::runMonkey(session, log, 13, 10000, out, err);
-    ASSERT_GT(report.earlyMemoryMb, 0);
-    EXPECT_LT(report.endMemoryMb - report.earlyMemoryMb, 8.0) << out.str();
+    ASSERT_GT(report.firstHalfMemoryMb, 0);
+    std::cout << out.str().substr(out.str().find("monkey memory"));
+    EXPECT_LT(report.secondHalfMemoryMb - report.firstHalfMemoryMb, 8.0) << out.str();
 }
 
 TEST(MonkeyDeathTest, ACrashPrintsTheSeedAndLastEventsAndExitsWith3) {
