@@ -3,6 +3,10 @@
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
 #include "levels/home/WakeupRoom.h"
+#include "levels/library/Animal_Name_Book.h"
+#include "levels/library/Birds_Puzzle.h"
+#include "levels/library/LibraryView.h"
+#include "levels/library/Spelling_Book.h"
 #include "menus/Level_Selection.h"
 #include "menus/Main_Screen.h"
 
@@ -27,6 +31,11 @@ const app::ScreenEntry kScreens[] = {
     screen<Main_Screen>(),
     screen<Level_Selection>(),
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
+    // library: the room, its two books and its puzzle
+    screen<LibraryView>(8,      {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<Animal_Name_Book>(0, {kBackButton,  {425, 180},  Exit::Book}),
+    screen<Spelling_Book>(0,    {kBackButton,  {425, 220},  Exit::Book}),
+    screen<Birds_Puzzle>(0,     {kBackButton,  {425, 250},  Exit::Book}),
 };
 // clang-format on
 
