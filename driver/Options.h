@@ -1,5 +1,5 @@
 #pragma once
-// The options of `mapleday --headless` (see DRIVER.md for their meaning and defaults).
+// The options of `mapleday --headless` (see docs/driver.md for their meaning and defaults).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +19,8 @@ struct Options {
     engine::Size size{1024, 768};
     bool render = true;
     long monkey = 0;
+    // Given on the command line: they win over a script's own `seed` and `character` lines.
+    bool seedGiven = false, characterGiven = false;
 };
 
 // Parses everything after the program name (`--headless` itself is accepted and ignored).

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
 #include "levels/library/Animal_Name_Book.h"
 #include "levels/library/Birds_Puzzle.h"
@@ -31,6 +32,8 @@ const app::ScreenEntry kScreens[] = {
     screen<Main_Screen>(),
     screen<Level_Selection>(),
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
+    // levels 4 to 6
+    screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     // library: the room, its two books and its puzzle
     screen<LibraryView>(8,      {kLevelButton, {-425, 220}, Exit::Level}),
     screen<Animal_Name_Book>(0, {kBackButton,  {425, 180},  Exit::Book}),
