@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/BrushAndBath.h"
 #include "levels/home/WakeupRoom.h"
 #include "menus/Level_Selection.h"
 #include "menus/Main_Screen.h"
@@ -27,6 +28,7 @@ const app::ScreenEntry kScreens[] = {
     screen<Main_Screen>(),
     screen<Level_Selection>(),
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
+    screen<BrushAndBath>(2, {kLevelButton, {-425, 210}, Exit::LevelClickForHome}),
 };
 // clang-format on
 
