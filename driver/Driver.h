@@ -1,5 +1,6 @@
 #pragma once
-// The headless driver: `mapleday --headless [options]` and the headless tour.
+// The headless driver: `mapleday --headless [options]` and the headless tour. Its options,
+// script language, event log, node dump and monkey are described in docs/driver.md.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The node dump: the running scene's tree as JSON, in drawing order (see DRIVER.md).
+// The node dump: the running scene's tree as JSON, in drawing order (see docs/driver.md).
 #include <nlohmann/json.hpp>
 #include <string>
 

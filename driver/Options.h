@@ -1,5 +1,5 @@
 #pragma once
-// The options of `mapleday --headless` (see DRIVER.md for their meaning and defaults).
+// The options of `mapleday --headless` (see docs/driver.md for their meaning and defaults).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -186,10 +186,7 @@ TEST_F(LevelSelectionTest, HomeSpriteReturnsToTheTitleSilently) {
     down(p.x, p.y);
     EXPECT_EQ(c->homeSprite->opacity(), 150);
     up(p.x, p.y);
-    const auto replaced = events("replace");
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0].fields.value("scene", ""), "Main_Screen");
-    EXPECT_EQ(replaced[0].fields.value("transition", ""), "none");
+    expectOneReplacement("Main_Screen");
     frames(1);
     EXPECT_EQ(sceneName(), "Main_Screen");
     EXPECT_FALSE(playedFile(kClick));

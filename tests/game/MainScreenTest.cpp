@@ -120,11 +120,7 @@ TEST_F(MainScreenTest, TouchBegunElsewhereAndEndedOnPlayOpensTheCarouselSilently
     move(p.x, p.y);
     up(p.x, p.y);
     EXPECT_FALSE(playedFile(kClick));
-    const auto replaced = events("replace");
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0].fields.value("scene", ""), "Level_Selection");
-    EXPECT_EQ(replaced[0].fields.value("transition", ""), "round-fade");
-    EXPECT_NEAR(replaced[0].fields.value("duration", 0.0), 1.0, 1e-6);
+    expectOneReplacement("Level_Selection", "round-fade", 1.0);
     advance(1.2);
     EXPECT_EQ(sceneName(), "Level_Selection");
 }

@@ -147,6 +147,16 @@ class ScreenFixture : public ::testing::Test {
         for (const auto& t : events("host")) out.push_back(t.fields.value("method", ""));
         return out;
     }
+    // Exactly one scene replacement since the last mark, to `scene` with that transition
+    // ("none", "fade", "round-fade") and duration in seconds.
+    void expectOneReplacement(const std::string& scene, const std::string& transition = "none",
+                              double duration = 0) const {
+        const auto replaced = events("replace");
+        ASSERT_EQ(replaced.size(), 1u) << "replacements since the last mark";
+        EXPECT_EQ(replaced[0].fields.value("scene", ""), scene);
+        EXPECT_EQ(replaced[0].fields.value("transition", ""), transition);
+        EXPECT_NEAR(replaced[0].fields.value("duration", 0.0), duration, 1e-6);
+    }
     int hostCount(const std::string& method) const {
         const auto calls = hostCalls();
         return static_cast<int>(std::count(calls.begin(), calls.end(), method));

@@ -260,11 +260,7 @@ TEST_F(SkeletonTest, HomeButtonLeavesForTheCarouselAfterTheAdvertisementRequest)
     tapNode(level->homeButton);
     EXPECT_EQ(playCount("button_click_sound_2.mp3"), 1);
     EXPECT_EQ(hostCount("showInterstitialAd"), 1);
-    const auto replaced = events("replace");
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0].fields.value("scene", ""), "Level_Selection");
-    EXPECT_EQ(replaced[0].fields.value("transition", ""), "fade");
-    EXPECT_NEAR(replaced[0].fields.value("duration", 0.0), 0.1, 1e-6);
+    expectOneReplacement("Level_Selection", "fade", 0.1);
     advance(0.2);
     EXPECT_EQ(sceneName(), "Level_Selection");
 }

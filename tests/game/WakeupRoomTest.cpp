@@ -455,10 +455,7 @@ TEST_F(WakeupRoomTest, HomeButtonDuringTheAlarmLeavesAndNothingFollows) {
     tapNode(r->homeButton);
     EXPECT_EQ(played(), std::vector<std::string>{kClick});
     EXPECT_EQ(hostCount("showInterstitialAd"), 1);
-    const auto replaced = events("replace");
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0].fields.value("scene", ""), "Level_Selection");
-    EXPECT_EQ(replaced[0].fields.value("transition", ""), "fade");
+    expectOneReplacement("Level_Selection", "fade", 0.1);
     advance(0.2);
     EXPECT_EQ(sceneName(), "Level_Selection");
     EXPECT_EQ(Falling_Star, nullptr) << "the shared pointer went with the stars";

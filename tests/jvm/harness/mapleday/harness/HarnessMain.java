@@ -27,6 +27,7 @@ public final class HarnessMain {
         CASES.put("firstStart", HarnessMain::firstStart);
         CASES.put("secondStart", HarnessMain::secondStart);
         CASES.put("presetResetRange", HarnessMain::presetResetRange);
+        CASES.put("hugeResetBound", HarnessMain::hugeResetBound);
         CASES.put("hostStore", HarnessMain::hostStore);
         CASES.put("splash", HarnessMain::splash);
         CASES.put("privacyPage", HarnessMain::privacyPage);
@@ -137,6 +138,20 @@ public final class HarnessMain {
         checkEq(List.of("SpineDataFlag_a", "SpineDataFlag_b", "SpineDataFlag_c"), flagKeys(s),
                 "one flag per number from 1000 to 1002");
         for (String k : flagKeys(s)) checkEq(false, s.get(k), k);
+    }
+
+    // The host's bound near the integer top: the start lists the host's keys instead of asking
+    // for two billion numbers, and flushes the reset once.
+    static void hugeResetBound() {
+        LumoraStore.putInt("SpineResetData", Integer.MAX_VALUE);
+        LumoraStore.putString("1000", "a");
+        LumoraStore.putString("2000000000", "b");
+        check(start(), "start");
+        Map<String, Object> s = LumoraStore.snapshot();
+        checkStartEntries(s);
+        checkEq(List.of("SpineDataFlag_", "SpineDataFlag_a", "SpineDataFlag_b"), flagKeys(s),
+                "the named flags, and the bare one for the numbers without a name");
+        check(LumoraStore.flushCount() <= 7, "one flush for the reset, got " + LumoraStore.flushCount());
     }
 
     static void hostStore() {
