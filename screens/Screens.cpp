@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/BreakFast_View.h"
 #include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
 #include "menus/Level_Selection.h"
@@ -30,6 +31,7 @@ const app::ScreenEntry kScreens[] = {
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
+    screen<BreakFast_View>(5, {kLevelButton, {-425, 220}, Exit::Level}),
 };
 // clang-format on
 
