@@ -23,7 +23,11 @@ bool readScript(const std::string& path, std::string& text) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::exception&) {
+        return false;  // a read error some libraries report by throwing
+    }
     return !in.bad();
 }
 
@@ -38,6 +42,7 @@ int runHeadless(const std::vector<std::string>& args) {
     std::string error;
     auto options = parseOptions(args, error);
     if (!options) return fail(2, error);
+    if (auto problem = pathProblem(*options)) return fail(2, *problem);
 
     std::vector<Command> script;
     if (!options->script.empty()) {
@@ -48,6 +53,12 @@ int runHeadless(const std::vector<std::string>& args) {
         auto parsed = parseScript(text, bad);
         if (!parsed) return fail(2, options->script + ": " + bad.message);
         script = std::move(*parsed);
+        // A recorded session names the seed and character it ran with at its top.
+        for (const Command& c : script) {
+            if (c.name == "seed" && !options->seedGiven) options->seed = uint32_t(c.integer(0));
+            if (c.name == "character" && !options->characterGiven)
+                options->character = c.integer(0);
+        }
         RunResult checked = checkScript(script);
         if (checked.status) return fail(checked.status, options->script + ": " + checked.message);
     }

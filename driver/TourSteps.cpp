@@ -15,6 +15,15 @@ const TourStep kSteps[] = {
     {"BreakFast_View", "pouring", "drag 95 339 280 330 10\nwait 0.6"},
     {"BreakFast_View", "drinking", "wait 1.6\ndrag 293 295 461 356 10\nwait 0.5"},
     {"BreakFast_View", "jam", "wait 2\ndown 0 650 195\nframes 1\nmove 0 650 330\nframes 1\nmove 0 730 330\nframes 1\nmove 0 810 330\nframes 1\nmove 0 810 272\nframes 1\nmove 0 810 340\nframes 1\nmove 0 700 340\nframes 1\nmove 0 600 330\nframes 1\nup 0 600 330\nwait 0.3"},
+    // the cupboard closed first; then open with its three buttons
+    {"LibraryView", "open", "tap 547 384\nwait 0.5"},
+    // page 1 first; then page 2 come up as page 1 flips away; then the voice button playing
+    {"Animal_Name_Book", "page2", "tap 680 150\nwait 0.6"},
+    {"Animal_Name_Book", "voice", "wait 0.6\ntap 667 715\nwait 0.15"},
+    {"Spelling_Book", "page2", "tap 680 150\nwait 0.6"},
+    // duck 1 flying to the stand first; then the stand showing duck 2; then duck 2 found
+    {"Birds_Puzzle", "duck2", "wait 1.5"},
+    {"Birds_Puzzle", "found", "tapnode Display_Duck_2.png\nwait 0.6"},
 };
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "levels/home/BreakFast_View.h"
 #include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
+#include "levels/library/Animal_Name_Book.h"
+#include "levels/library/Birds_Puzzle.h"
+#include "levels/library/LibraryView.h"
+#include "levels/library/Spelling_Book.h"
 #include "menus/Level_Selection.h"
 #include "menus/Main_Screen.h"
 
@@ -32,6 +36,11 @@ const app::ScreenEntry kScreens[] = {
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     screen<BreakFast_View>(5, {kLevelButton, {-425, 220}, Exit::Level}),
+    // library: the room, its two books and its puzzle
+    screen<LibraryView>(8,      {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<Animal_Name_Book>(0, {kBackButton,  {425, 180},  Exit::Book}),
+    screen<Spelling_Book>(0,    {kBackButton,  {425, 220},  Exit::Book}),
+    screen<Birds_Puzzle>(0,     {kBackButton,  {425, 250},  Exit::Book}),
 };
 // clang-format on
 

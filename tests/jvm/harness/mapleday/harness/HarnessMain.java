@@ -43,6 +43,7 @@ public final class HarnessMain {
         CASES.put("input", HarnessMain::input);
         CASES.put("uiThread", HarnessMain::uiThread);
         CASES.put("hammer", HarnessMain::hammer);
+        CASES.put("backgroundWhileFraming", HarnessMain::backgroundWhileFraming);
     }
 
     public static void main(String[] args) throws Exception {
@@ -424,16 +425,12 @@ public final class HarnessMain {
         check(start(), "start");
         frames(2);
         runOnThread(AndroidJNI::PauseView);
-        checkEq("false", value("paused"), "a host thread's pause waits for the next frame");
-        frames(1);
-        checkEq("true", value("paused"), "paused at the frame's start");
+        checkEq("true", value("paused"), "a host thread's pause acts at once, with no frame");
         frames(60);
         checkEq("\"SplashScreen\"", value("scene"), "paused: the splash timer does not run");
         runOnThread(AndroidJNI::ResumeView);
-        frames(1);
-        checkEq("false", value("paused"), "resumed");
+        checkEq("false", value("paused"), "resumed at once");
         runOnThread(() -> { AndroidJNI.PauseView(); AndroidJNI.ResumeView(); });
-        frames(1);
         checkEq("false", value("paused"), "requests apply in order");
         AndroidJNI.PauseView();  // on the game thread: at once
         checkEq("true", value("paused"), "the game thread's pause acts at once");
@@ -485,15 +482,40 @@ public final class HarnessMain {
             LumoraNative.pause();
         });
         checkEq(List.of(), List.of(Probe.input()), "input from the UI thread waits for the frame");
-        checkEq("1.0", value("effectsVolume"), "so does going to the background");
+        // The host stops frames in the background: going there cannot wait for one.
+        checkEq("0.0", value("effectsVolume"), "background at once: effects muted");
+        checkEq("0.0", value("musicVolume"), "background at once: music muted");
+        checkEq("true", value("paused"), "background at once: paused");
         frames(1);
         checkEq(List.of("began 1 100.0 200.0", "key 6"), List.of(Probe.input()), "then arrives in order");
-        checkEq("0.0", value("effectsVolume"), "background at the frame");
-        checkEq("true", value("paused"), "paused at the frame");
         runOnThread(LumoraNative::resume);
-        frames(1);
-        checkEq("1.0", value("effectsVolume"), "foreground at the frame");
-        checkEq("false", value("paused"), "resumed at the frame");
+        checkEq("1.0", value("effectsVolume"), "foreground at once: effects");
+        checkEq("1.0", value("musicVolume"), "foreground at once: music");
+        checkEq("false", value("paused"), "foreground at once: resumed");
+    }
+
+    // The UI thread goes to the background and back while the game thread runs frames: each
+    // change waits at most for the frame in progress, and the last one holds.
+    static void backgroundWhileFraming() throws Exception {
+        check(start(), "start");
+        int rounds = Integer.getInteger("mapleday.rounds", 300);
+        AtomicBoolean done = new AtomicBoolean(false);
+        Thread ui = new Thread(() -> {
+            for (int i = 0; i < rounds; ++i) {
+                LumoraNative.pause();
+                LumoraNative.resume();
+            }
+            LumoraNative.pause();
+            done.set(true);
+        });
+        ui.start();
+        while (!done.get()) LumoraNative.frame(FRAME);
+        ui.join();
+        checkEq("true", value("paused"), "the last change, to the background, holds");
+        checkEq("0.0", value("effectsVolume"), "muted");
+        LumoraNative.resume();
+        frames(40);
+        checkEq("\"Main_Screen\"", value("scene"), "the game goes on");
     }
 
     // --- threads ---------------------------------------------------------------------------
