@@ -3,6 +3,9 @@
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
 #include "levels/home/WakeupRoom.h"
+#include "levels/school/ClassRoomEntrance.h"
+#include "levels/school/ClassView.h"
+#include "levels/school/GoToSchool.h"
 #include "menus/Level_Selection.h"
 #include "menus/Main_Screen.h"
 
@@ -27,6 +30,10 @@ const app::ScreenEntry kScreens[] = {
     screen<Main_Screen>(),
     screen<Level_Selection>(),
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
+    // school
+    screen<GoToSchool>(7, {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<ClassRoomEntrance>(0, {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<ClassView>(),
 };
 // clang-format on
 
