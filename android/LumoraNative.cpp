@@ -1,8 +1,10 @@
 // The JNI entry points through which a host drives the library: native static methods of
 // org.lumora.lib.LumoraNative (android/java/org/lumora/lib/LumoraNative.java). `start`, `frame`
 // and `shutdown` run on the host's game thread, which becomes the engine's main thread at
-// `start`. Input, pause and resume may come from another thread (the host's UI thread): they are
-// handed to the game thread and take effect at the start of its next frame.
+// `start`. Input may come from another thread (the host's UI thread): it is handed to the game
+// thread and arrives at the start of its next frame. Pause and resume (background and
+// foreground) act at once on the calling thread, under the game lock, since a host stops
+// frames in the background. The game thread holds that lock for each start, frame and shutdown.
 #include <jni.h>
 
 #include <memory>
@@ -73,6 +75,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    bridge::GameLock lock;
     app::shutdown();
     engine::jni::setJavaVM(nullptr);
 }
@@ -88,6 +91,7 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_setAssetRoot(JNIEnv* env
 // after `shutdown` this is a fresh start of the application (the start hook runs again).
 JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, jclass, jint width,
                                                                   jint height) {
+    bridge::GameLock lock;
     engine::Size surface{static_cast<float>(width), static_cast<float>(height)};
     if (g_started) {
         engine::Director::instance().setSurfaceSize(surface);
@@ -104,8 +108,9 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
     return g_started ? JNI_TRUE : JNI_FALSE;
 }
 
-// One frame of `dt` seconds; pause and resume requests from host threads apply first.
+// One frame of `dt` seconds; input from host threads arrives first.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_frame(JNIEnv*, jclass, jfloat dt) {
+    bridge::GameLock lock;
     bridge::applyHostRequests();
     engine::Director::instance().stepFrame(dt);
     bridge::publishSceneRunning();
@@ -141,15 +146,16 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_keyReleased(JNIEnv*, jcl
 }
 
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_pause(JNIEnv*, jclass) {
-    bridge::runOnMainThread(app::enterBackground);
+    bridge::runNow(app::enterBackground);
 }
 
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) {
-    bridge::runOnMainThread(app::enterForeground);
+    bridge::runNow(app::enterForeground);
 }
 
 // The application ends (the activity is destroyed); a later `start` begins a new one.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_shutdown(JNIEnv*, jclass) {
+    bridge::GameLock lock;
     app::shutdown();
     engine::setUrlOpener({});
     g_hookRan = false;

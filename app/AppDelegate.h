@@ -25,7 +25,8 @@ class AppDelegate {
 
 namespace app {
 // Clears the flag "SpineDataFlag_<name>" for each name stored under "1000", "1001", ... up to
-// "SpineResetData" (read again before each pass). The counter is wider than the stored value,
-// so the reset ends even for the largest one. `first` is 1000 except in tests.
+// "SpineResetData" (read again before each pass), then flushes once. Only the numbers that have
+// an entry are visited, so the work follows the store's size, not the bound; a number without a
+// name clears the bare "SpineDataFlag_". `first` is 1000 except in tests.
 void resetAnimationFlags(engine::KeyValueStore& store, int64_t first = 1000);
 }  // namespace app

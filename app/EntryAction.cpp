@@ -11,8 +11,8 @@ namespace {
 
 constexpr float kShakeStep = 0.03f;
 
-// The shake's 16 offsets in units of (a, b), a = W / 768 and b = H / 1024; the last one is the
-// starting place.
+// The shake's 16 offsets in units of (a, b), a = W / 768 and b = H / 1024 (W x H the design
+// size); the last one is the starting place.
 const Vec2 kShakeOffsets[] = {
     {3, 3},  {0, -4}, {-5, 0}, {3, 1}, {3, 3},  {0, -5}, {-5, 0}, {3, 3},
     {0, -4}, {-5, 0}, {3, 3},  {3, 3}, {0, -4}, {-5, 0}, {3, 3},  {0, 0},
@@ -42,7 +42,8 @@ void shake(Node* node, float delay, Size window) {
 
 void Entry_Action::EntryAction(Node* node, float duration, float delay, int kind) {
     if (!node) return;
-    const Size window = Director::instance().windowSizeInPixels();
+    // Design units (1024 x 768): the distances stay the same on a surface of any pixel size.
+    const Size window = Director::instance().windowSize();
     const float lift = window.height * 1024 / 768;
     switch (kind) {
         case DropIn:

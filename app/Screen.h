@@ -17,7 +17,9 @@
 //       {"currentLevel", &Level_Selection::currentLevel},
 //   };
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,10 +116,18 @@ struct ClassName {
     constexpr ClassName(const char (&name)[N]) { std::copy_n(name, N, text); }
 };
 
+// A state number: an int member, or one element of an int array member (shown as
+// "name.element", e.g. "garmentAvailable.socks").
 template <class T>
 struct StateRow {
+    StateRow(const char* name, int T::*member)
+        : name(name), value([member](const T& screen) { return &(screen.*member); }) {}
+    template <size_t K>
+    StateRow(const char* name, std::array<int, K> T::*array, size_t index)
+        : name(name),
+          value([array, index](const T& screen) { return &(screen.*array).at(index); }) {}
     const char* name;
-    int T::*member;
+    std::function<const int*(const T&)> value;
 };
 template <class T>
 using StateTable = std::vector<StateRow<T>>;
@@ -150,8 +160,7 @@ class Screen : public Base {
         std::vector<engine::Layer::StateNumber> numbers;
         if constexpr (requires { Derived::kStates; }) {
             const auto& self = static_cast<const Derived&>(*this);
-            for (const auto& row : Derived::kStates)
-                numbers.push_back({row.name, &(self.*row.member)});
+            for (const auto& row : Derived::kStates) numbers.push_back({row.name, row.value(self)});
         }
         return numbers;
     }

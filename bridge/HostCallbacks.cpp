@@ -17,6 +17,8 @@ namespace {
 std::atomic<std::thread::id> g_mainThread{};
 std::atomic<bool> g_sceneRunning{false};
 
+std::recursive_mutex g_gameMutex;
+
 // Work host threads handed to the main thread, oldest first.
 std::mutex g_requestsMutex;
 std::vector<std::function<void()>> g_requests;
@@ -30,7 +32,7 @@ void applyPause(bool pause) {
 }
 
 void requestPause(bool pause) {
-    runOnMainThread([pause] { applyPause(pause); });
+    runNow([pause] { applyPause(pause); });
 }
 
 bool sceneRunning() {
@@ -82,8 +84,16 @@ void publishSceneRunning() {
     g_sceneRunning.store(engine::Director::instance().runningScene() != nullptr);
 }
 
+GameLock::GameLock() : lock_(g_gameMutex) {}
+
+void runNow(const std::function<void()>& task) {
+    GameLock lock;
+    task();
+}
+
 void runOnMainThread(std::function<void()> task) {
     if (onMainThread()) {
+        GameLock lock;
         task();
         return;
     }

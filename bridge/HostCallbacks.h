@@ -4,11 +4,12 @@
 // arrays and elements count as empty) and call these; the headless driver's `host NAME ARGS...`
 // calls them through `hostCallbacks()`, so both reach the same code.
 //
-// Any thread may call them. PauseView and ResumeView act at once on the main thread; from any
-// other thread they are queued and the main thread applies them, in order, at the start of its
-// next frame (`applyHostRequests`), because the director is main-thread only. A host call made
-// from a host thread (ScaleMyView's) is traced on that thread.
+// Any thread may call them. PauseView and ResumeView act at once, on whatever thread calls them,
+// under the game lock (below): a host stops frames in the background, so a pause that waited
+// for the next frame could wait for good. A host call made from a host thread (ScaleMyView's)
+// is traced on that thread.
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,9 +53,24 @@ const HostCallback* findHostCallback(std::string_view name);
 // arrays "[a,b,c]" ("[]" is empty; elements are trimmed). Nothing when the text does not fit.
 std::optional<HostArg> parseHostArg(HostArgKind kind, std::string_view text);
 
-// Runs `task` at once on the main thread; from any other thread it is queued and runs, in
-// order, when the main thread next calls `applyHostRequests`.
+// The game lock. The main thread holds it while it runs a frame, a start or a shutdown (the front
+// doors take it), so a host thread holding it may change the director: it waits at most for the
+// frame in progress. Recursive: the main thread may take it again inside a frame.
+class GameLock {
+  public:
+    GameLock();
+
+  private:
+    std::unique_lock<std::recursive_mutex> lock_;
+};
+
+// Runs `task` at once on the main thread (under the game lock); from any other thread it is
+// queued and runs, in order, when the main thread next calls `applyHostRequests`. For input,
+// which belongs to the frame it arrives in.
 void runOnMainThread(std::function<void()> task);
+// Runs `task` now on the calling thread, under the game lock. For what must not wait for a
+// frame: pausing, muting and resuming.
+void runNow(const std::function<void()>& task);
 // The main thread: runs what host threads queued (pause and resume requests, input from a host
 // UI thread). Front doors call it at the start of every frame, before stepping the director.
 void applyHostRequests();

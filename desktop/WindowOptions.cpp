@@ -1,5 +1,6 @@
 #include "desktop/WindowOptions.h"
 
+#include <charconv>
 #include <cstdio>
 #include <system_error>
 
@@ -12,12 +13,32 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             options.help = true;
-        } else if (a == "--assets" || a == "--store") {
+        } else if (a == "--assets" || a == "--store" || a == "--record" || a == "--log" ||
+                   a == "--seed" || a == "--character") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 *error = a + " needs a value";
                 return std::nullopt;
             }
-            (a == "--assets" ? options.assets : options.store) = args[++i];
+            const std::string& v = args[++i];
+            if (a == "--assets") options.assets = v;
+            if (a == "--store") options.store = v;
+            if (a == "--record") options.record = v;
+            if (a == "--log") options.log = v;
+            if (a == "--seed" || a == "--character") {
+                // The same ranges as the headless driver's, so a recording replays as it ran.
+                unsigned long n = 0;
+                const char* end = v.data() + v.size();
+                auto [ptr, ec] = std::from_chars(v.data(), end, n);
+                const unsigned long top = a == "--seed" ? 0x7fffffffUL : 8;
+                if (ec != std::errc() || ptr != end || n > top || (a == "--character" && n < 1)) {
+                    *error = a + " " + v + " is out of range";
+                    return std::nullopt;
+                }
+                if (a == "--seed")
+                    options.seed = uint32_t(n);
+                else
+                    options.character = int(n);
+            }
         } else {
             *error = "unknown option " + a;
             return std::nullopt;
@@ -27,7 +48,8 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
 }
 
 std::string windowHelp() {
-    return R"(usage: mapleday [--assets DIR] [--store FILE]
+    return R"(usage: mapleday [--assets DIR] [--store FILE] [--record FILE] [--log FILE]
+                [--seed N] [--character N]
        mapleday --headless ...   run without a window, driven by a script
 
 Plays the game in a 1024 x 768 window; resizing stretches the picture to fill it.
@@ -36,6 +58,12 @@ Plays the game in a 1024 x 768 window; resizing stretches the picture to fill it
                  (default: the "assets" folder next to the program)
   --store FILE   the saved settings, created if missing (default:
                  $XDG_DATA_HOME/mapleday/store.json, or ~/.local/share/mapleday/store.json)
+  --record FILE  write what you play as a driver script (mouse, pinch, back key,
+                 background and foreground, F12), replayable with
+                 `mapleday --headless --script FILE`
+  --log FILE     the event log of the run, as the headless driver writes it ("-": stdout)
+  --seed N       seed of the game's random source, 0..2147483647 (default: a new one)
+  --character N  the character, 1..8 (default 1)
   --help         this text
 
 Controls:

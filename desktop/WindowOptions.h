@@ -1,5 +1,6 @@
 #pragma once
 // The window's command line, its defaults and its help text.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,10 @@ namespace desktop {
 struct WindowOptions {
     std::filesystem::path assets;  // empty: the default
     std::filesystem::path store;   // empty: the default
+    std::filesystem::path record;  // empty: no recording
+    std::string log;               // empty: no event log; "-": standard output
+    std::optional<uint32_t> seed;  // none: a fresh one each run
+    int character = 1;
     bool help = false;
 };
 

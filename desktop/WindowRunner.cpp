@@ -6,17 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <system_error>
 
+#include "app/Globals.h"
 #include "app/Lifecycle.h"
 #include "desktop/DeviceAudio.h"
 #include "desktop/InputMapping.h"
 #include "desktop/Presenter.h"
+#include "desktop/SessionRecorder.h"
 #include "desktop/UrlOpener.h"
 #include "desktop/WindowOptions.h"
+#include "driver/EventLog.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/base/Random.h"
+#include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Platform.h"
 #include "engine/render/Compositor.h"
@@ -55,7 +61,8 @@ std::string displayDrivers() {
 // One open window playing the game, from the first frame to the window being closed.
 class Session {
   public:
-    explicit Session(Presenter& presenter) : presenter_(presenter) {
+    Session(Presenter& presenter, SessionRecorder& recorder)
+        : presenter_(presenter), recorder_(recorder) {
         emulator_.setSurfaceSize(presenter.pixelSize());
     }
     void run();
@@ -75,6 +82,7 @@ class Session {
     }
 
     Presenter& presenter_;
+    SessionRecorder& recorder_;
     engine::Compositor compositor_;
     engine::Surface surface_;
     TouchEmulator emulator_;
@@ -98,6 +106,7 @@ void Session::run() {
         }
         const double interval = Director::instance().frameInterval();
         Director::instance().stepFrame(interval);
+        recorder_.frameStepped();
         drawAndPresent();
         // Real-time pacing: one frame per interval; after a stall, start afresh rather than
         // racing through the missed frames.
@@ -136,7 +145,10 @@ void Session::handle(const SDL_Event& e) {
             break;
         case SDL_KEYUP:
             if (isPinchModifier(e.key.keysym.sym)) send(emulator_.setPinchHeld(pinchHeld(e.key)));
-            if (auto key = gameKeyFor(e.key.keysym.sym)) Director::instance().keyReleased(*key);
+            if (auto key = gameKeyFor(e.key.keysym.sym)) {
+                if (*key == engine::KeyListener::kBackKey) recorder_.backKey();
+                Director::instance().keyReleased(*key);
+            }
             break;
         default:
             break;
@@ -170,19 +182,32 @@ void Session::handleWindow(const SDL_WindowEvent& e) {
     }
 }
 
+// Touches go in through design points, as a replayed recording sends them, so the window and
+// its replay hand the game the very same coordinates.
 void Session::send(const std::vector<TouchEvent>& events) {
     auto& director = Director::instance();
     for (const auto& event : events) {
+        std::vector<std::pair<int, engine::Vec2>> fingers;
         std::vector<engine::TouchPoint> points;
-        for (const auto& p : event.points)
-            points.push_back({p.id, director.surfaceToView(p.pixels)});
+        for (const auto& p : event.points) {
+            const engine::Vec2 world = director.viewToWorld(director.surfaceToView(p.pixels));
+            fingers.push_back({p.id, world});
+            points.push_back({p.id, director.worldToView(world)});
+        }
+        recorder_.touches(event.phase, fingers);
         director.touches(event.phase, points);
     }
 }
 
 void Session::announce(ForegroundTracker::Change change) {
-    if (change == ForegroundTracker::Change::Background) app::enterBackground();
-    if (change == ForegroundTracker::Change::Foreground) app::enterForeground();
+    if (change == ForegroundTracker::Change::Background) {
+        recorder_.background();
+        app::enterBackground();
+    }
+    if (change == ForegroundTracker::Change::Foreground) {
+        recorder_.foreground();
+        app::enterForeground();
+    }
 }
 
 void Session::resized() {
@@ -201,6 +226,7 @@ void Session::screenshot() {
     std::error_code ec;
     const fs::path path = fs::absolute(nextScreenshotPath(fs::current_path(ec)), ec);
     std::string error;
+    recorder_.screenshot(path.filename().string());
     if (engine::writeScreenshot(surface_, path.string(), &error))
         std::printf("mapleday: screenshot written to %s\n", path.c_str());
     else
@@ -280,18 +306,39 @@ int runWindow(const std::vector<std::string>& args) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
 
+    // A recording names the seed, so a fresh one each run is still replayable.
+    const uint32_t seed = options->seed ? *options->seed : uint32_t(std::random_device{}() >> 1);
+    SessionRecorder recorder;
+    if (!options->record.empty() &&
+        !recorder.open(options->record.string(), seed, options->character, error)) {
+        std::fprintf(stderr, "mapleday: %s\n", error.c_str());
+        return 2;
+    }
+    driver::EventLog log;
+    if (!log.open(options->log, error)) {
+        std::fprintf(stderr, "mapleday: %s\n", error.c_str());
+        return 2;
+    }
+    log.install();
+
     int status = 1;
     if (auto presenter = Presenter::open("Mapleday", kDesignWidth, kDesignHeight, &error)) {
+        // The same start as the headless driver's, so a recording replays to the same result.
+        engine::resetMissingAssets();
+        engine::seedRandom(seed);
         screens::install();
         app::startHook(nullptr);
         installServices(*paths);
+        Which_Character = options->character;
         if (app::startGame(presenter->pixelSize())) {
-            Session(*presenter).run();
+            Session(*presenter, recorder).run();
             status = 0;
         } else {
             std::fprintf(stderr, "mapleday: the game did not start\n");
         }
         app::shutdown();
+        // What the window does to close its own files is not part of the run's log.
+        log.uninstall();
         releaseServices();
     } else {
         std::fprintf(stderr, "mapleday: cannot open a window: %s\n", error.c_str());

@@ -48,6 +48,12 @@ int runHeadless(const std::vector<std::string>& args) {
         auto parsed = parseScript(text, bad);
         if (!parsed) return fail(2, options->script + ": " + bad.message);
         script = std::move(*parsed);
+        // A recorded session names the seed and character it ran with at its top.
+        for (const Command& c : script) {
+            if (c.name == "seed" && !options->seedGiven) options->seed = uint32_t(c.integer(0));
+            if (c.name == "character" && !options->characterGiven)
+                options->character = c.integer(0);
+        }
         RunResult checked = checkScript(script);
         if (checked.status) return fail(checked.status, options->script + ": " + checked.message);
     }

@@ -40,9 +40,11 @@ const std::map<std::string, Setter>& valueOptions() {
              o.log = v;
              return !v.empty();
          }},
-        {"--seed", [](Options& o, const std::string& v) { return parseNumber(v, o.seed); }},
+        {"--seed",
+         [](Options& o, const std::string& v) { return o.seedGiven = parseNumber(v, o.seed); }},
         {"--character",
          [](Options& o, const std::string& v) {
+             o.characterGiven = true;
              return parseNumber(v, o.character) && o.character >= 1 && o.character <= 8;
          }},
         {"--size",

@@ -19,6 +19,8 @@ struct Options {
     engine::Size size{1024, 768};
     bool render = true;
     long monkey = 0;
+    // Given on the command line: they win over a script's own `seed` and `character` lines.
+    bool seedGiven = false, characterGiven = false;
 };
 
 // Parses everything after the program name (`--headless` itself is accepted and ignored).

@@ -9,7 +9,8 @@ namespace {
 
 // Argument kinds: 'i' whole number >= 0, 'p' whole number >= 1, 'z' any whole number,
 // 'n' number, 's' word,
-// '?' makes the rest optional, '*' any number of further words.
+// '?' makes the rest optional, '*' any number of further words, '+' the whole pattern again
+// any number of times (one touch event of several fingers: ID X Y ID X Y ...).
 struct Form {
     const char* name;  // keywords as written
     const char* args;
@@ -18,10 +19,12 @@ struct Form {
 const Form kForms[] = {
     {"wait", "n"},
     {"frames", "i"},
-    {"down", "inn"},
-    {"move", "inn"},
-    {"up", "inn"},
-    {"cancel", "inn"},
+    {"seed", "i"},
+    {"character", "p"},
+    {"down", "inn+"},
+    {"move", "inn+"},
+    {"up", "inn+"},
+    {"cancel", "inn+"},
     {"pinch", "nnnnnnnni"},
     {"tap", "nn"},
     {"drag", "nnnni"},
@@ -94,6 +97,11 @@ std::string checkArgs(const Form& form, const std::vector<std::string>& args) {
             continue;
         }
         if (*k == '*') return {};
+        if (*k == '+') {
+            if (i == args.size()) return {};
+            k = form.args - 1;  // the pattern again, from its first kind
+            continue;
+        }
         if (i >= args.size()) {
             if (optional) return {};
             return "too few arguments";
@@ -185,6 +193,12 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
         why = checkArgs(*form, c.args);
         if (!why.empty()) {
             fail(why, line);
+            return std::nullopt;
+        }
+        const bool directive = c.name == "seed" || c.name == "character";
+        if (directive && !commands.empty() && commands.back().name != "seed" &&
+            commands.back().name != "character") {
+            fail("seed and character go at the top of the script", line);
             return std::nullopt;
         }
         commands.push_back(std::move(c));

@@ -30,12 +30,19 @@ engine::Vec2 point(const Command& c, size_t i) {
     return {float(c.number(i)), float(c.number(i + 1))};
 }
 
+// One touch event of one or more fingers: ID X Y, repeated.
 Runner touchPhase(engine::TouchPhase phase) {
     return [phase](const Command& c, Context& x) -> Outcome {
-        x.session.touch(phase, c.integer(0), point(c, 1));
+        std::vector<std::pair<int, engine::Vec2>> fingers;
+        for (size_t i = 0; i + 2 < c.args.size(); i += 3)
+            fingers.push_back({c.integer(i), point(c, i + 1)});
+        x.session.touches(phase, fingers);
         return std::nullopt;
     };
 }
+
+// Read before the game starts (see `scriptSetup`); nothing to do while the script runs.
+Outcome startOption(const Command&, Context&) { return std::nullopt; }
 
 std::optional<engine::Vec2> nodeCentre(const std::string& image, int k) {
     engine::Node* n = reachableShowing(runningRoot(), image, k);
@@ -61,6 +68,8 @@ const std::map<std::string, Runner>& runners() {
              x.session.frames(c.integer(0));
              return std::nullopt;
          }},
+        {"seed", startOption},
+        {"character", startOption},
         {"down", touchPhase(TouchPhase::Began)},
         {"move", touchPhase(TouchPhase::Moved)},
         {"up", touchPhase(TouchPhase::Ended)},

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
 #include "levels/school/ClassRoomEntrance.h"
 #include "levels/school/ClassView.h"
@@ -30,6 +31,8 @@ const app::ScreenEntry kScreens[] = {
     screen<Main_Screen>(),
     screen<Level_Selection>(),
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
+    // levels 4 to 6
+    screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     // school
     screen<GoToSchool>(7, {kLevelButton, {-425, 220}, Exit::Level}),
     screen<ClassRoomEntrance>(0, {kLevelButton, {-425, 220}, Exit::Level}),

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr float kEpsilon = 1e-4f;
+constexpr float kMostTexelsPerPixel = 4096;
 
 bool near(float a, float b) { return std::fabs(a - b) < kEpsilon; }
 bool whole(float v) { return near(v, std::round(v)); }
@@ -115,18 +116,28 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
     AffineTransform toTexel;
     if (!finite(m) || !invert(m, toTexel)) return;
     const Rect box = m.applyToRect({0, 0, tw, th});
+    // Only a box that meets the surface is drawn (a NaN box meets nothing).
+    if (!(box.maxX() > 0 && box.minX() < width_ && box.maxY() > 0 && box.minY() < height_)) return;
+    // Texel steps are taken in 16.16 fixed point: a draw shrunk further than this (a particle
+    // at the end of its shrinking) covers a speck of a pixel and is skipped.
+    if (std::max({std::fabs(toTexel.a), std::fabs(toTexel.b), std::fabs(toTexel.c),
+                  std::fabs(toTexel.d)}) > kMostTexelsPerPixel)
+        return;
 
     const bool axisAligned = near(m.b, 0) && near(m.c, 0);
     const bool plainCopy =
         axisAligned && near(m.a, 1) && near(m.d, 1) && whole(m.tx) && whole(m.ty);
     // Axis-aligned draws cover whole pixels exactly; turned ones cover every touched pixel.
+    // Edges are clamped to just outside the surface before they become ints.
+    const auto inX = [&](float v) { return std::clamp(v, -1.f, float(width_) + 1); };
+    const auto inY = [&](float v) { return std::clamp(v, -1.f, float(height_) + 1); };
     int x0, y0, x1, y1;
     if (axisAligned) {
-        x0 = int(std::lround(box.minX())), y0 = int(std::lround(box.minY()));
-        x1 = int(std::lround(box.maxX())), y1 = int(std::lround(box.maxY()));
+        x0 = int(std::lround(inX(box.minX()))), y0 = int(std::lround(inY(box.minY())));
+        x1 = int(std::lround(inX(box.maxX()))), y1 = int(std::lround(inY(box.maxY())));
     } else {
-        x0 = int(std::floor(box.minX())), y0 = int(std::floor(box.minY()));
-        x1 = int(std::ceil(box.maxX())), y1 = int(std::ceil(box.maxY()));
+        x0 = int(std::floor(inX(box.minX()))), y0 = int(std::floor(inY(box.minY())));
+        x1 = int(std::ceil(inX(box.maxX()))), y1 = int(std::ceil(inY(box.maxY())));
     }
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, width_), y1 = std::min(y1, height_);
@@ -157,14 +168,16 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
                                  const_cast<uint32_t*>(sourcePixels), texture->width() * 4);
     if (!source) return;
 
-    int srcX = x0, srcY = y0;
+    int srcX = 0, srcY = 0;
     if (plainCopy) {
         srcX = x0 - int(std::lround(m.tx));
         srcY = y0 - int(std::lround(m.ty));
         pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
     } else {
-        setTransform(source, toTexel);
+        // Relative to the box's corner, so the fixed-point offsets stay near the texture
+        // however far from the surface's origin the draw stands.
+        setTransform(source, AffineTransform::translation(float(x0), float(y0)).then(toTexel));
         pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // Padding keeps the edges of upscaled axis-aligned images crisp; turned images fade
         // out at their edges instead.

@@ -38,63 +38,110 @@ std::u32string decodeUtf8(const std::string& s) {
     return out;
 }
 
+// Pen advances in 26.6 pixels, with kerning, as the glyphs are drawn.
 struct Measure {
     FT_Face face;
-    // Advance of `text` in pixels, with kerning.
-    float width(const std::u32string& text) const {
+    FT_Pos limit;  // measuring stops past this: nothing beyond it can show
+
+    // What drawing `index` after `previous` (0: none) moves the pen.
+    FT_Pos advance(FT_UInt previous, FT_UInt index) const {
+        FT_Pos pen = 0;
+        if (previous && index && FT_HAS_KERNING(face)) {
+            FT_Vector kern;
+            if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern) == 0)
+                pen += kern.x;
+        }
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+            pen += face->glyph->advance.x;
+        return pen;
+    }
+    FT_Pos kerning(FT_UInt previous, FT_UInt index) const {
+        FT_Vector kern;
+        if (previous && index && FT_HAS_KERNING(face) &&
+            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern) == 0)
+            return kern.x;
+        return 0;
+    }
+    FT_Pos width(const std::u32string& text) const {
         FT_Pos pen = 0;
         FT_UInt previous = 0;
         for (char32_t c : text) {
+            if (pen > limit) break;
             const FT_UInt index = FT_Get_Char_Index(face, c);
-            if (previous && index && FT_HAS_KERNING(face)) {
-                FT_Vector kern;
-                if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern) == 0)
-                    pen += kern.x;
-            }
-            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
-                pen += face->glyph->advance.x;
+            pen += advance(previous, index);
             previous = index;
         }
-        return pen / 64.f;
+        return pen;
     }
 };
 
-std::vector<std::u32string> splitLines(const std::u32string& text, const Measure* wrapBy,
-                                       float maxWidth) {
+// Lines of at most `mostLines`; `clipped` is set when text was left out.
+std::vector<std::u32string> splitLines(const std::u32string& text, const Measure& measure,
+                                       bool wrap, float maxWidth, size_t mostLines, bool& clipped) {
     std::vector<std::u32string> lines;
-    std::u32string paragraph;
-    const auto flush = [&] {
-        if (!wrapBy) {
-            lines.push_back(paragraph);
+    const auto add = [&](std::u32string line) {
+        if (lines.size() < mostLines)
+            lines.push_back(std::move(line));
+        else
+            clipped = true;
+    };
+    const FT_UInt space = FT_Get_Char_Index(measure.face, U' ');
+    const auto flush = [&](const std::u32string& paragraph) {
+        if (!wrap) {
+            add(paragraph);
             return;
         }
-        // Greedy word wrap; a single word wider than the box stays whole.
+        // Greedy word wrap; a single word wider than the box stays whole. The line's width
+        // grows by each word's, so a long paragraph is measured once.
         std::u32string line;
+        FT_Pos lineWidth = 0;
+        FT_UInt lineLast = 0;  // glyph of the line's last character
         size_t start = 0;
-        while (start <= paragraph.size()) {
-            size_t space = paragraph.find(U' ', start);
-            if (space == std::u32string::npos) space = paragraph.size();
-            const std::u32string word = paragraph.substr(start, space - start);
-            const std::u32string candidate = line.empty() ? word : line + U' ' + word;
-            if (!line.empty() && wrapBy->width(candidate) > maxWidth) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
+        while (start <= paragraph.size() && lines.size() < mostLines) {
+            size_t end = paragraph.find(U' ', start);
+            if (end == std::u32string::npos) end = paragraph.size();
+            const std::u32string word = paragraph.substr(start, end - start);
+            const FT_UInt first = word.empty() ? 0 : FT_Get_Char_Index(measure.face, word.front());
+            const FT_UInt last = word.empty() ? 0 : FT_Get_Char_Index(measure.face, word.back());
+            const FT_Pos wordWidth = measure.width(word);
+            FT_Pos width = wordWidth;
+            FT_UInt candidateLast = last;
+            if (!line.empty()) {
+                width = lineWidth + measure.advance(lineLast, space) + wordWidth;
+                if (word.empty())
+                    candidateLast = space;
+                else
+                    width += measure.kerning(space, first);
             }
-            start = space + 1;
+            if (!line.empty() && width / 64.f > maxWidth) {
+                add(std::move(line));
+                line = word;
+                lineWidth = wordWidth;
+                lineLast = last;
+            } else {
+                line = line.empty() ? word : line + U' ' + word;
+                lineWidth = width;
+                lineLast = candidateLast;
+            }
+            start = end + 1;
         }
-        lines.push_back(line);
+        if (start <= paragraph.size()) clipped = true;
+        add(std::move(line));
     };
+    std::u32string paragraph;
     for (char32_t c : text) {
+        if (lines.size() >= mostLines) {
+            clipped = true;
+            return lines;
+        }
         if (c == U'\n') {
-            flush();
+            flush(paragraph);
             paragraph.clear();
         } else {
             paragraph.push_back(c);
         }
     }
-    flush();
+    flush(paragraph);
     return lines;
 }
 
@@ -156,30 +203,40 @@ TextImage rasterizeText(FT_Face face, const std::string& utf8, const TextStyle& 
     const float outline = std::max(style.outlineWidth, 0) * scale;
     const int pad = int(std::ceil(outline));
     const auto fromBox = [&](float points, float text) {
-        return points > 0 ? std::max(1, int(std::lround(points * scale))) : int(std::ceil(text));
+        const float most = kMostTextPixels + 1;  // past the most, so clipping is noticed
+        return points > 0 ? std::max(1, int(std::lround(std::min(points * scale, most))))
+                          : int(std::ceil(std::min(text, most)));
     };
     if (!face || FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::lround(pixelSize))) != 0) {
-        image.width = style.box.width > 0 ? fromBox(style.box.width, 0) : 0;
-        image.height = style.box.height > 0 ? fromBox(style.box.height, 0) : 0;
+        image.width =
+            style.box.width > 0 ? std::min(fromBox(style.box.width, 0), kMostTextPixels) : 0;
+        image.height =
+            style.box.height > 0 ? std::min(fromBox(style.box.height, 0), kMostTextPixels) : 0;
         image.pixels.assign(size_t(image.width) * image.height, 0);
         image.contentSize = {image.width / scale, image.height / scale};
         return image;
     }
 
-    const Measure measure{face};
+    const float lineHeight = face->size->metrics.height / 64.f;
+    const float ascender = face->size->metrics.ascender / 64.f;
+    const Measure measure{face, FT_Pos(kMostTextPixels + 1) * 64};
     const float wrapWidth = style.box.width * scale - 2 * pad;
-    const auto lines =
-        splitLines(decodeUtf8(utf8), style.box.width > 0 ? &measure : nullptr, wrapWidth);
+    const size_t mostLines =
+        size_t(std::max(1.f, (kMostTextPixels - 2 * pad) / std::max(lineHeight, 1.f)));
+    const auto lines = splitLines(decodeUtf8(utf8), measure, style.box.width > 0, wrapWidth,
+                                  mostLines, image.clipped);
     std::vector<float> widths;
     float widest = 0;
     for (const auto& line : lines) {
-        widths.push_back(measure.width(line));
+        widths.push_back(measure.width(line) / 64.f);
         widest = std::max(widest, widths.back());
     }
-    const float lineHeight = face->size->metrics.height / 64.f;
-    const float ascender = face->size->metrics.ascender / 64.f;
-    image.width = fromBox(style.box.width, widest + 2 * pad);
-    image.height = fromBox(style.box.height, lineHeight * lines.size() + 2 * pad);
+    const auto bounded = [&](int pixels) {
+        if (pixels > kMostTextPixels) image.clipped = true;
+        return std::min(pixels, kMostTextPixels);
+    };
+    image.width = bounded(fromBox(style.box.width, widest + 2 * pad));
+    image.height = bounded(fromBox(style.box.height, lineHeight * lines.size() + 2 * pad));
     image.contentSize = {image.width / scale, image.height / scale};
     if (image.width <= 0 || image.height <= 0) {
         image.width = image.height = 0;
@@ -210,6 +267,7 @@ TextImage rasterizeText(FT_Face face, const std::string& utf8, const TextStyle& 
                     pen += kern.x;
             }
             previous = index;
+            if ((pen >> 6) > image.width) break;  // the rest of the line is off the image
             if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
             FT_Glyph glyph = nullptr;
             if (FT_Get_Glyph(face->glyph, &glyph) == 0)

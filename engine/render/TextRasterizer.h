@@ -2,6 +2,7 @@
 // Lays out and draws text with FreeType into premultiplied a8r8g8b8 pixels: lines split at
 // '\n' (and wrapped at spaces to the box width when a box is given), aligned left, centred or
 // right, the first line at the top, an optional outline (FreeType stroker) under the glyphs.
+// The work is bounded by the largest image, not by the length of the text.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -25,10 +26,14 @@ struct TextStyle {
     int outlineWidth = 0;  // points
 };
 
+// The largest text image, either way: text and boxes beyond it are clipped.
+constexpr int kMostTextPixels = 4096;
+
 struct TextImage {
-    int width = 0, height = 0;  // pixels
+    int width = 0, height = 0;  // pixels, at most kMostTextPixels each
     std::vector<uint32_t> pixels;
-    Size contentSize;  // points
+    Size contentSize;      // points
+    bool clipped = false;  // the text or its box did not fit kMostTextPixels
 };
 
 // `face` may be null: the image is then empty but still has the box size, if any.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/FontResolver.h"
 #include "engine/render/Painter.h"
@@ -73,6 +74,9 @@ void Label::layout() {
     const TextStyle style{size_,      renderScale_,  box_,         align_,
                           textColor_, outlineColor_, outlineWidth_};
     TextImage image = rasterizeText(fontFace(font_), text_, style);
+    if (image.clipped)
+        ENGINE_LOG_WARN("label", "\"%.40s...\" is larger than %d x %d pixels: clipped",
+                        text_.c_str(), kMostTextPixels, kMostTextPixels);
     Texture* texture = Texture::create(image.width, image.height, std::move(image.pixels));
     texture->retain();
     if (rendered_) rendered_->release();

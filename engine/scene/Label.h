@@ -1,7 +1,8 @@
 #pragma once
 // A line (or lines) of text. `font` is a system family name resolved through fontconfig (DejaVu
 // Sans when the family is not installed) or the name of a TTF file among the assets ("CHUBBY").
-// Content size is the size of the laid-out text (or the given box). Anchor (0.5, 0.5).
+// Content size is the size of the laid-out text (or the given box), at most 4096 surface pixels
+// either way: longer text is clipped there, with a warning. Anchor (0.5, 0.5).
 #include <string>
 
 #include "engine/base/Color.h"

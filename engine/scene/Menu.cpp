@@ -95,12 +95,11 @@ bool Menu::init() {
     };
     listener_->ended = [this](Touch* touch, Event*) {
         if (touch->id() != trackedTouch_) return;
-        ImageButton* fired = ownsButton(tracked_) ? tracked_ : nullptr;
-        tracked_ = nullptr;
-        trackedTouch_ = -1;
-        if (!fired) return;
-        fired->setPressed(false);
-        if (fired->isEnabled()) fired->activate();  // may destroy this menu: nothing after it
+        // The end point decides, not the last move: a finger may lift far from where it last
+        // moved, or with no move at all.
+        untrack();
+        ImageButton* fired = buttonAt(touch->location());
+        if (fired) fired->activate();  // may destroy this menu: nothing after it
     };
     listener_->cancelled = [this](Touch* touch, Event*) {
         if (touch->id() == trackedTouch_) untrack();

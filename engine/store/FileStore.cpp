@@ -159,6 +159,13 @@ std::optional<StoreValue> FileStore::get(const std::string& key) {
     return it->second;
 }
 
+std::optional<std::vector<std::string>> FileStore::keys() {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& [key, value] : entries_) out.push_back(key);
+    return out;
+}
+
 void FileStore::set(const std::string& key, const StoreValue& value) {
     auto [it, inserted] = entries_.try_emplace(key, value);
     if (!inserted) {

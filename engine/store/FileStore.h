@@ -16,6 +16,7 @@ class FileStore : public StoreBackend {
     std::optional<StoreValue> get(const std::string& key) override;
     void set(const std::string& key, const StoreValue& value) override;
     void flush() override;  // writes only when something changed
+    std::optional<std::vector<std::string>> keys() override;
     // Where a corrupt file was moved at load time, empty if none.
     const std::filesystem::path& corruptCopy() const { return corruptCopy_; }
     // For tests: later flushes stop after the temporary file is written and synced, before the

@@ -78,6 +78,14 @@ void HostStore::set(const std::string& key, const StoreValue& value) {
     jni::clearException(env);
 }
 
+std::optional<std::vector<std::string>> HostStore::keys() {
+    StaticMethod m = method("keys", "()[Ljava/lang/String;");
+    if (!m) return std::nullopt;
+    LocalRef array(m.env, m.env->CallStaticObjectMethod(m.cls, m.id));
+    if (jni::clearException(m.env) || !array.get()) return std::nullopt;
+    return jni::toStrings(m.env, static_cast<jobjectArray>(array.get()));
+}
+
 void HostStore::flush() {
     if (auto m = method("flush", "()V")) {
         m.env->CallStaticVoidMethod(m.cls, m.id);

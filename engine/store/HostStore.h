@@ -4,7 +4,7 @@
 //   String typeOf(String key)  "bool", "int", "float", "string", or null when missing
 //   boolean getBool(String) / int getInt(String) / float getFloat(String) / String
 //   getString(String) void putBool(String, boolean) / putInt(String, int) / putFloat(String, float)
-//   void putString(String, String) / void flush()
+//   void putString(String, String) / void flush() / String[] keys() (optional)
 // A host without the class (or a method) reads as an empty store and ignores writes.
 // Main thread only, like the rest of the store.
 #include "engine/store/StoreBackend.h"
@@ -17,6 +17,7 @@ class HostStore : public StoreBackend {
     std::optional<StoreValue> get(const std::string& key) override;
     void set(const std::string& key, const StoreValue& value) override;
     void flush() override;
+    std::optional<std::vector<std::string>> keys() override;  // String[] keys(), when present
 };
 
 }  // namespace engine

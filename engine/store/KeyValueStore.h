@@ -25,6 +25,8 @@ class KeyValueStore {
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
     void flush();
+    // Every key, when the backend can list them.
+    std::optional<std::vector<std::string>> keys() { return backend_->keys(); }
 
   private:
     void set(const std::string& key, const StoreValue& value);

@@ -11,6 +11,7 @@ class MemoryStore : public StoreBackend {
     std::optional<StoreValue> get(const std::string& key) override;
     void set(const std::string& key, const StoreValue& value) override;
     void flush() override {}
+    std::optional<std::vector<std::string>> keys() override;
 
   private:
     std::unordered_map<std::string, StoreValue> entries_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,9 @@ class StoreBackend {
     virtual std::optional<StoreValue> get(const std::string& key) = 0;
     virtual void set(const std::string& key, const StoreValue& value) = 0;
     virtual void flush() = 0;
+    // Every key, in no order; nothing when this backend cannot list them (a host without the
+    // method), so a caller that needs a listing must bound its own search.
+    virtual std::optional<std::vector<std::string>> keys() { return std::nullopt; }
 };
 
 }  // namespace engine

@@ -254,11 +254,23 @@ TEST_F(MenuTouches, MovingOffAndBackStillFires) {
 }
 
 TEST_F(MenuTouches, EndingOffTheButtonDoesNotFire) {
+    // Lifted away after a move off it, after a move still on it, and with no move at all.
+    const std::vector<Vec2> movesBefore[] = {{off}, {on}, {}};
+    for (const auto& moves : movesBefore) {
+        touch(TouchPhase::Began, on);
+        for (Vec2 at : moves) touch(TouchPhase::Moved, at);
+        touch(TouchPhase::Ended, off);
+        EXPECT_EQ(fired, 0) << moves.size() << " move(s)";
+        EXPECT_FALSE(button->isPressed());
+    }
+    EXPECT_TRUE(log.empty());  // the menu kept the touches it claimed
+}
+
+TEST_F(MenuTouches, EndingOnTheEdgeAfterAMoveFires) {
     touch(TouchPhase::Began, on);
     touch(TouchPhase::Moved, off);
-    touch(TouchPhase::Ended, off);
-    EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(log.empty());  // the menu kept the touch it claimed
+    touch(TouchPhase::Ended, edge);
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(MenuTouches, DisabledOrHiddenButtonsAndMenusClaimNothing) {

@@ -24,6 +24,11 @@ class EntryActionTest : public ScreenFixture {
         ScreenFixture::SetUp();
         stage_ = show<Stage>();
     }
+    // The animations are measured in design units, whatever the surface's pixels.
+    static constexpr engine::Size kSurfaces[] = {{1024, 768}, {2048, 1536}, {800, 600}};
+    static void useSurface(engine::Size pixels) {
+        engine::Director::instance().setSurfaceSize(pixels);
+    }
     // One step of exactly `dt` seconds, to land on the ends of the 0.03 s moves.
     void step(double dt) { engine::Director::instance().stepFrame(dt); }
     Stage* stage_ = nullptr;
@@ -36,17 +41,19 @@ TEST_F(EntryActionTest, KindsZeroToThreeStartAwayAndBounceBack) {
     };
     const float lift = 768.0f * 1024 / 768;
     const Case cases[] = {{0, {0, lift}}, {1, {0, -lift}}, {2, {-1024, 0}}, {3, {1024, 0}}};
-    for (const Case& c : cases) {
-        auto* s = sprite({300, 200});
-        Entry_Action::EntryAction(s, 1.0f, 0.5f, c.kind);
-        EXPECT_NEAR(s->position().x, 300 + c.away.x, 0.01) << c.kind;
-        EXPECT_NEAR(s->position().y, 200 + c.away.y, 0.01) << c.kind;
-        advance(0.45);
-        EXPECT_NEAR(s->position().x, 300 + c.away.x, 0.01) << "still waiting " << c.kind;
-        EXPECT_NEAR(s->position().y, 200 + c.away.y, 0.01) << "still waiting " << c.kind;
-        advance(1.2);
-        EXPECT_EQ(s->position(), Vec2(300, 200)) << c.kind;
-    }
+    for (engine::Size surface : kSurfaces)
+        for (const Case& c : cases) {
+            useSurface(surface);
+            auto* s = sprite({300, 200});
+            Entry_Action::EntryAction(s, 1.0f, 0.5f, c.kind);
+            EXPECT_NEAR(s->position().x, 300 + c.away.x, 0.01) << c.kind;
+            EXPECT_NEAR(s->position().y, 200 + c.away.y, 0.01) << c.kind;
+            advance(0.45);
+            EXPECT_NEAR(s->position().x, 300 + c.away.x, 0.01) << "still waiting " << c.kind;
+            EXPECT_NEAR(s->position().y, 200 + c.away.y, 0.01) << "still waiting " << c.kind;
+            advance(1.2);
+            EXPECT_EQ(s->position(), Vec2(300, 200)) << c.kind;
+        }
 }
 
 TEST_F(EntryActionTest, ZeroDurationPutsTheSpriteBackRightAfterTheDelay) {
@@ -59,6 +66,7 @@ TEST_F(EntryActionTest, ZeroDurationPutsTheSpriteBackRightAfterTheDelay) {
 }
 
 TEST_F(EntryActionTest, PulseScalesDownAndBackToTheMeanScale) {
+    useSurface({2048, 1536});
     auto* s = sprite({300, 200});
     Entry_Action::EntryAction(s, 0.5f, 0.2f, Entry_Action::Pulse);
     advance(0.7);
@@ -76,17 +84,22 @@ TEST_F(EntryActionTest, ShakeVisitsItsSixteenOffsetsAndEndsInPlace) {
         {-5 * a, 0},    {3 * a, 3 * b}, {0, -4 * b},    {-5 * a, 0}, {3 * a, 3 * b}, {3 * a, 3 * b},
         {0, -4 * b},    {-5 * a, 0},    {3 * a, 3 * b}, {0, 0},
     };
-    auto* s = sprite({524.97f, 255});
-    Entry_Action::EntryAction(s, 0, 0.5f, Entry_Action::Shake);
-    step(0.5);
-    EXPECT_EQ(s->position(), Vec2(524.97f, 255));
-    for (int i = 0; i < 16; ++i) {
-        step(0.03);
-        EXPECT_NEAR(s->position().x, 524.97f + offsets[i].x, 1e-3) << "move " << i + 1;
-        EXPECT_NEAR(s->position().y, 255 + offsets[i].y, 1e-3) << "move " << i + 1;
+    for (engine::Size surface : kSurfaces) {
+        useSurface(surface);
+        auto* s = sprite({524.97f, 255});
+        Entry_Action::EntryAction(s, 0, 0.5f, Entry_Action::Shake);
+        step(0.5);
+        EXPECT_EQ(s->position(), Vec2(524.97f, 255));
+        for (int i = 0; i < 16; ++i) {
+            step(0.03);
+            EXPECT_NEAR(s->position().x, 524.97f + offsets[i].x, 1e-3)
+                << "move " << i + 1 << " at " << surface.width << " px";
+            EXPECT_NEAR(s->position().y, 255 + offsets[i].y, 1e-3)
+                << "move " << i + 1 << " at " << surface.width << " px";
+        }
+        EXPECT_EQ(s->runningActionCount(), 0u);
+        EXPECT_EQ(s->position(), Vec2(524.97f, 255));
     }
-    EXPECT_EQ(s->runningActionCount(), 0u);
-    EXPECT_EQ(s->position(), Vec2(524.97f, 255));
 }
 
 TEST_F(EntryActionTest, ShakeEndsExactlyInPlaceOnOrdinaryFrames) {

@@ -116,18 +116,16 @@ TEST_F(HostCallbacksTest, PauseOnTheMainThreadActsAtOnce) {
     EXPECT_FALSE(d.isPaused());
 }
 
-TEST_F(HostCallbacksTest, PauseFromAHostThreadWaitsForTheFrame) {
+// A host stops frames in the background, so a pause from its thread cannot wait for one.
+TEST_F(HostCallbacksTest, PauseFromAHostThreadActsAtOnce) {
     auto& d = engine::Director::instance();
     std::thread(cb::PauseView).join();
-    EXPECT_FALSE(d.isPaused()) << "the director is the main thread's";
-    bridge::applyHostRequests();
-    EXPECT_TRUE(d.isPaused());
+    EXPECT_TRUE(d.isPaused()) << "with no frame in between";
     std::thread([] {
         cb::ResumeView();
         cb::PauseView();
         cb::ResumeView();
     }).join();
-    bridge::applyHostRequests();
     EXPECT_FALSE(d.isPaused()) << "in order, the last one wins";
     EXPECT_EQ(events("engine").size(), 4u);
 }

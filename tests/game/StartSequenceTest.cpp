@@ -177,3 +177,45 @@ TEST_F(StartSequenceTest, BoundReadAgainBeforeEachPass) {
     app::resetAnimationFlags(store());
     EXPECT_EQ(flagWrites().size(), 1u);
 }
+
+// A bound near the integer top costs what the store holds, not two billion passes: the same
+// flags are cleared, the bare flag once for the numbers without a name, and one flush.
+TEST_F(StartSequenceTest, HugeBoundVisitsOnlyTheNumbersThatHoldAName) {
+    // Counts reads; past a budget it lowers the bound, so a walk over every number ends (and
+    // fails) instead of running for minutes.
+    struct Counting : engine::MemoryStore {
+        long reads = 0;
+        std::optional<engine::StoreValue> get(const std::string& key) override {
+            if (++reads > 10000) MemoryStore::set("SpineResetData", 0);
+            return MemoryStore::get(key);
+        }
+    };
+    auto backend = std::make_unique<Counting>();
+    Counting* counting = backend.get();
+    store().setBackend(std::move(backend));
+    store().setInt("SpineResetData", INT_MAX);
+    store().setString("1000", "a");
+    store().setString("2000000000", "b");
+    store().setString("999", "below");
+    store().setString("01001", "not plain decimal");
+    mark();
+    app::resetAnimationFlags(store());
+    EXPECT_LT(counting->reads, 100);
+    EXPECT_EQ(flagWrites(),
+              (std::vector<std::string>{"SpineDataFlag_a", "SpineDataFlag_b", "SpineDataFlag_"}));
+    long flushes = 0;
+    for (const auto& e : events("store")) flushes += e.fields.value("op", "") == "flush";
+    EXPECT_EQ(flushes, 1);
+}
+
+// Every number in range holds a name: the bare flag is left alone.
+TEST_F(StartSequenceTest, FullRangeOfNamesLeavesTheBareFlag) {
+    store().setInt("SpineResetData", 1001);
+    store().setString("1000", "a");
+    store().setString("1001", "b");
+    store().setBool("SpineDataFlag_", true);
+    mark();
+    app::resetAnimationFlags(store());
+    EXPECT_EQ(flagWrites(), (std::vector<std::string>{"SpineDataFlag_a", "SpineDataFlag_b"}));
+    EXPECT_TRUE(store().getBool("SpineDataFlag_"));
+}

@@ -7,6 +7,7 @@
 #include "RenderTestSupport.h"
 #include "engine/render/BlendModes.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/PixmanPainter.h"
 #include "engine/render/TintCache.h"
 #include "engine/render/Transitions.h"
 #include "engine/texture/ImageDecoder.h"
@@ -155,6 +156,68 @@ TEST_F(CompositorTest, OffscreenAndEdgeOnSpritesDrawNothing) {
     root->addChild(edgeOn);
     const Surface out = render(root.get(), {8, 8});
     for (uint32_t p : out.pixels) ASSERT_EQ(p, kBlack);
+}
+
+// Draws so small or so far away that their pixel boxes or texel steps do not fit an int (a
+// particle shrinking to a finish size of 0, a sprite flung far off): skipped, never converted
+// out of range (the sanitizer build checks float-to-int casts).
+TEST_F(CompositorTest, VanishingAndFarAwayDrawsAreSkipped) {
+    struct Case {
+        const char* name;
+        float size;  // of the drawn square, points
+        Vec2 at;
+        float degrees;
+        bool tintChangesOften;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"small",                  2e-3f,  {8.5f, 8.5f},  0,  false},
+        {"small turned",           5e-3f,  {8.5f, 8.5f},  30, false},
+        {"small tinted particle",  2e-3f,  {8.5f, 8.5f},  30, true},
+        {"tiny",                   1e-4f,  {8, 8},        0,  false},
+        {"tiny turned",            1e-4f,  {8, 8},        30, false},
+        {"tiny tinted particle",   1e-5f,  {8, 8},        30, true},
+        {"vanishing",              1e-30f, {8, 8},        0,  false},
+        {"far right",              4,      {3e9f, 8},     0,  false},
+        {"far left turned",        4,      {-3e9f, 8},    45, false},
+        {"far below",              4,      {8, -1e12f},   0,  true},
+        {"at the float top",       4,      {3e38f, 3e38f}, 10, false},
+        {"huge and far",           1e9f,   {-1e10f, 8},   0,  false},
+    };
+    // clang-format on
+    RefPtr<Texture> texture(solidTexture(32, 32, kRed));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface out = blankSurface(16, 16);
+        PixmanPainter painter(out.pixels.data(), out.width, out.height);
+        TextureDraw draw;
+        draw.texture = texture.get();
+        draw.contentSize = {c.size, c.size};
+        draw.tint = {200, 100, 50};
+        draw.tintChangesOften = c.tintChangesOften;
+        draw.toSurface = AffineTransform::rotationClockwise(c.degrees)
+                             .then(AffineTransform::translation(c.at.x, c.at.y))
+                             .then(exactFit({16, 16}, {16, 16}));
+        painter.drawTexture(draw);
+        for (uint32_t p : out.pixels) ASSERT_EQ(p, kBlack);
+    }
+
+    // A one-point particle of a 64-pixel texture far along a wide surface: its texel offsets
+    // stay in range, and it shows where it stands.
+    RefPtr<Texture> big(solidTexture(64, 64, kRed));
+    Surface wide = blankSurface(1200, 8);
+    PixmanPainter painter(wide.pixels.data(), wide.width, wide.height);
+    TextureDraw draw;
+    draw.texture = big.get();
+    draw.contentSize = {1, 1};
+    draw.tint = {255, 255, 0};
+    draw.tintChangesOften = true;
+    draw.toSurface = AffineTransform::translation(1100.25f, 3.25f);
+    painter.drawTexture(draw);
+    EXPECT_GT(unpack(at(wide, 1100, 3)).r, 0);
+    int drawn = 0;
+    for (uint32_t p : wide.pixels) drawn += p != kBlack;
+    EXPECT_LE(drawn, 4);
 }
 
 TEST_F(CompositorTest, BlendPairsMapToOperators) {

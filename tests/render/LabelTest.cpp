@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/FontResolver.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/scene/Label.h"
 #include "engine/texture/TextureCache.h"
 
@@ -83,6 +84,43 @@ TEST_F(LabelTest, ContentSizeFollowsTheTextOrTheBox) {
     one->setText("Map");
     EXPECT_LT(one->contentSize().width, longer->contentSize().width / 3);
     EXPECT_EQ(one->anchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+// Text that would make a huge image is clipped at the largest text image, with a warning:
+// a long single line, a long paragraph wrapped in a box, many lines, an absurd box.
+TEST_F(LabelTest, HugeTextIsClippedAtTheLargestImage) {
+    std::string words, lines;
+    while (words.size() < 30000) words += "Mapleday ";
+    while (lines.size() < 30000) lines += "day\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        Size box;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"one long line",      std::string(30000, 'W'), {}},
+        {"wrapped paragraph",  words,                   {300, 0}},
+        {"many lines",         lines,                   {}},
+        {"absurd box",         "Hi",                    {1e30f, 1e30f}},
+    };
+    // clang-format on
+    const float most = float(kMostTextPixels);  // points: the test surface is 1 pixel per point
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        Label* label = Label::create(c.text, kFallbackFamily, 20, c.box, TextAlign::Left);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_LE(label->contentSize().width, most);
+        EXPECT_LE(label->contentSize().height, most);
+        EXPECT_GT(label->contentSize().width * label->contentSize().height, 0);
+        EXPECT_NE(log.find("clipped"), std::string::npos) << log;
+    }
+    // what fits is drawn, and does not warn
+    testing::internal::CaptureStderr();
+    Label* fits = Label::create(words.substr(0, 300), kFallbackFamily, 20, {300, 0});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_GT(fits->contentSize().height, 10 * 20);  // wrapped over lines
 }
 
 TEST_F(LabelTest, AlignmentPlacesLinesInTheBox) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "bridge/HostCallbacks.h"
 #include "bridge/HostState.h"
 #include "bridge/demoClass.h"
 #include "engine/audio/Audio.h"
@@ -93,6 +94,7 @@ std::string describe(const char* phase, const std::vector<engine::Touch*>& touch
 extern "C" {
 
 JNIEXPORT jstring JNICALL Java_mapleday_harness_Probe_value(JNIEnv* env, jclass, jstring name) {
+    bridge::GameLock lock;  // host threads may be changing the director (pause, mute)
     return engine::jni::newString(env, valueOf(engine::jni::toUtf8(env, name)).dump());
 }
 
@@ -224,6 +226,7 @@ JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_readHostState(JNIEnv*, jclass
          IsScaleWithAnimation;
     n += MoreInterstitialDisplayRate + MoreInterstitialRefreshRate + MoreBTNRefreshRate;
     n += static_cast<size_t>(ScalePixels.load());
+    bridge::GameLock lock;  // host threads pause and resume the director
     n += engine::Director::instance().isPaused();
     return static_cast<jint>(n);
 }

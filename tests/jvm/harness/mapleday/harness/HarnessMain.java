@@ -27,6 +27,7 @@ public final class HarnessMain {
         CASES.put("firstStart", HarnessMain::firstStart);
         CASES.put("secondStart", HarnessMain::secondStart);
         CASES.put("presetResetRange", HarnessMain::presetResetRange);
+        CASES.put("hugeResetBound", HarnessMain::hugeResetBound);
         CASES.put("hostStore", HarnessMain::hostStore);
         CASES.put("splash", HarnessMain::splash);
         CASES.put("privacyPage", HarnessMain::privacyPage);
@@ -42,6 +43,7 @@ public final class HarnessMain {
         CASES.put("input", HarnessMain::input);
         CASES.put("uiThread", HarnessMain::uiThread);
         CASES.put("hammer", HarnessMain::hammer);
+        CASES.put("backgroundWhileFraming", HarnessMain::backgroundWhileFraming);
     }
 
     public static void main(String[] args) throws Exception {
@@ -137,6 +139,20 @@ public final class HarnessMain {
         checkEq(List.of("SpineDataFlag_a", "SpineDataFlag_b", "SpineDataFlag_c"), flagKeys(s),
                 "one flag per number from 1000 to 1002");
         for (String k : flagKeys(s)) checkEq(false, s.get(k), k);
+    }
+
+    // The host's bound near the integer top: the start lists the host's keys instead of asking
+    // for two billion numbers, and flushes the reset once.
+    static void hugeResetBound() {
+        LumoraStore.putInt("SpineResetData", Integer.MAX_VALUE);
+        LumoraStore.putString("1000", "a");
+        LumoraStore.putString("2000000000", "b");
+        check(start(), "start");
+        Map<String, Object> s = LumoraStore.snapshot();
+        checkStartEntries(s);
+        checkEq(List.of("SpineDataFlag_", "SpineDataFlag_a", "SpineDataFlag_b"), flagKeys(s),
+                "the named flags, and the bare one for the numbers without a name");
+        check(LumoraStore.flushCount() <= 7, "one flush for the reset, got " + LumoraStore.flushCount());
     }
 
     static void hostStore() {
@@ -409,16 +425,12 @@ public final class HarnessMain {
         check(start(), "start");
         frames(2);
         runOnThread(AndroidJNI::PauseView);
-        checkEq("false", value("paused"), "a host thread's pause waits for the next frame");
-        frames(1);
-        checkEq("true", value("paused"), "paused at the frame's start");
+        checkEq("true", value("paused"), "a host thread's pause acts at once, with no frame");
         frames(60);
         checkEq("\"SplashScreen\"", value("scene"), "paused: the splash timer does not run");
         runOnThread(AndroidJNI::ResumeView);
-        frames(1);
-        checkEq("false", value("paused"), "resumed");
+        checkEq("false", value("paused"), "resumed at once");
         runOnThread(() -> { AndroidJNI.PauseView(); AndroidJNI.ResumeView(); });
-        frames(1);
         checkEq("false", value("paused"), "requests apply in order");
         AndroidJNI.PauseView();  // on the game thread: at once
         checkEq("true", value("paused"), "the game thread's pause acts at once");
@@ -470,15 +482,40 @@ public final class HarnessMain {
             LumoraNative.pause();
         });
         checkEq(List.of(), List.of(Probe.input()), "input from the UI thread waits for the frame");
-        checkEq("1.0", value("effectsVolume"), "so does going to the background");
+        // The host stops frames in the background: going there cannot wait for one.
+        checkEq("0.0", value("effectsVolume"), "background at once: effects muted");
+        checkEq("0.0", value("musicVolume"), "background at once: music muted");
+        checkEq("true", value("paused"), "background at once: paused");
         frames(1);
         checkEq(List.of("began 1 100.0 200.0", "key 6"), List.of(Probe.input()), "then arrives in order");
-        checkEq("0.0", value("effectsVolume"), "background at the frame");
-        checkEq("true", value("paused"), "paused at the frame");
         runOnThread(LumoraNative::resume);
-        frames(1);
-        checkEq("1.0", value("effectsVolume"), "foreground at the frame");
-        checkEq("false", value("paused"), "resumed at the frame");
+        checkEq("1.0", value("effectsVolume"), "foreground at once: effects");
+        checkEq("1.0", value("musicVolume"), "foreground at once: music");
+        checkEq("false", value("paused"), "foreground at once: resumed");
+    }
+
+    // The UI thread goes to the background and back while the game thread runs frames: each
+    // change waits at most for the frame in progress, and the last one holds.
+    static void backgroundWhileFraming() throws Exception {
+        check(start(), "start");
+        int rounds = Integer.getInteger("mapleday.rounds", 300);
+        AtomicBoolean done = new AtomicBoolean(false);
+        Thread ui = new Thread(() -> {
+            for (int i = 0; i < rounds; ++i) {
+                LumoraNative.pause();
+                LumoraNative.resume();
+            }
+            LumoraNative.pause();
+            done.set(true);
+        });
+        ui.start();
+        while (!done.get()) LumoraNative.frame(FRAME);
+        ui.join();
+        checkEq("true", value("paused"), "the last change, to the background, holds");
+        checkEq("0.0", value("effectsVolume"), "muted");
+        LumoraNative.resume();
+        frames(40);
+        checkEq("\"Main_Screen\"", value("scene"), "the game goes on");
     }
 
     // --- threads ---------------------------------------------------------------------------

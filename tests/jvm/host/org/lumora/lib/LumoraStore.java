@@ -28,6 +28,7 @@ public final class LumoraStore {
     public static synchronized void putFloat(String key, float v) { entries.put(key, v); }
     public static synchronized void putString(String key, String v) { entries.put(key, v); }
     public static synchronized void flush() { ++flushes; }
+    public static synchronized String[] keys() { return entries.keySet().toArray(new String[0]); }
 
     // For the harness, as the host's own code would read and write its preferences.
     public static synchronized Map<String, Object> snapshot() { return new HashMap<>(entries); }

@@ -1,0 +1,50 @@
+#pragma once
+// Writes what a player does in the window as a headless-driver script, as it happens: the seed
+// and character first, then each input with the whole frames that passed before it. Every line
+// is flushed when it is written, so the file is a complete script whenever the program ends.
+//
+//   seed 1234
+//   character 1
+//   frames 97
+//   down 0 512.5 300
+//   frames 3
+//   move 0 530 300
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/core/EventDispatcher.h"
+
+namespace desktop {
+
+class SessionRecorder {
+  public:
+    SessionRecorder() = default;
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    // Creates (or empties) the file and writes the header. False with `error` when it cannot.
+    bool open(const std::string& path, uint32_t seed, int character, std::string& error);
+    bool isOpen() const { return out_ != nullptr; }
+
+    void frameStepped() { ++pendingFrames_; }
+    // One touch event, fingers in design points.
+    void touches(engine::TouchPhase phase,
+                 const std::vector<std::pair<int, engine::Vec2>>& fingers);
+    void backKey();
+    void background();
+    void foreground();
+    void screenshot(const std::string& file);
+    // Writes the frames since the last input, so a replay ends where the session ended.
+    void close();
+
+  private:
+    void line(const std::string& text);
+    FILE* out_ = nullptr;
+    long pendingFrames_ = 0;
+};
+
+}  // namespace desktop
