@@ -442,7 +442,7 @@ const std::vector<ManifestRow> kRows = {
     img("Animal_Book_Prev.png", 80, 80),
     img("AnimalVoice_SOUND_BG.png", 100, 100),
     imgs("AnimalVoice_SOUND_BTN%d.png", 1, 4, 70, 70),
-    snds("Animal_Book_Sound_%d.mp3", 1, 30),
+    snds("Animal_Book_Sound_%d.mp3", 1, 30, "Animal page %d"),
     snd("Animal_Voice_Rabbit.m4a"),
     snd("Animal_Voice_vulture.mp3"),
     snd("Animal_Voice_tiger_roar.mp3"),
@@ -471,7 +471,7 @@ const std::vector<ManifestRow> kRows = {
 
     // Spelling book
     imgs("Library_Spelling_Page_%d.png", 1, 12, 500, 580),
-    snds("Spelling_Sound_%d.mp3", 1, 12),
+    snds("Spelling_Sound_%d.mp3", 1, 12, "Spelling page %d"),
 
     // Birds puzzle
     img("BirdsPuzzle_bg.png", kW, kH),

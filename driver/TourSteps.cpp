@@ -11,6 +11,15 @@ const TourStep kSteps[] = {
     // three garments on; then all five, the stars and the celebration
     {"DressupView", "three", "tap 883 627\ntap 677 156\ntap 895 400\nwait 0.5"},
     {"DressupView", "dressed", "tap 645 501\nwait 2.5"},
+    // the cupboard closed first; then open with its three buttons
+    {"LibraryView", "open", "tap 547 384\nwait 0.5"},
+    // page 1 first; then page 2 come up as page 1 flips away; then the voice button playing
+    {"Animal_Name_Book", "page2", "tap 680 150\nwait 0.6"},
+    {"Animal_Name_Book", "voice", "wait 0.6\ntap 667 715\nwait 0.15"},
+    {"Spelling_Book", "page2", "tap 680 150\nwait 0.6"},
+    // duck 1 flying to the stand first; then the stand showing duck 2; then duck 2 found
+    {"Birds_Puzzle", "duck2", "wait 1.5"},
+    {"Birds_Puzzle", "found", "tapnode Display_Duck_2.png\nwait 0.6"},
 };
 
 }  // namespace

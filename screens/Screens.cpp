@@ -4,6 +4,10 @@
 #include "app/SplashScreen.h"
 #include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
+#include "levels/library/Animal_Name_Book.h"
+#include "levels/library/Birds_Puzzle.h"
+#include "levels/library/LibraryView.h"
+#include "levels/library/Spelling_Book.h"
 #include "levels/school/ClassRoomEntrance.h"
 #include "levels/school/ClassView.h"
 #include "levels/school/GoToSchool.h"
@@ -34,9 +38,14 @@ const app::ScreenEntry kScreens[] = {
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     // school
-    screen<GoToSchool>(7, {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<GoToSchool>(7,        {kLevelButton, {-425, 220}, Exit::Level}),
     screen<ClassRoomEntrance>(0, {kLevelButton, {-425, 220}, Exit::Level}),
     screen<ClassView>(),
+    // library: the room, its two books and its puzzle
+    screen<LibraryView>(8,      {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<Animal_Name_Book>(0, {kBackButton,  {425, 180},  Exit::Book}),
+    screen<Spelling_Book>(0,    {kBackButton,  {425, 220},  Exit::Book}),
+    screen<Birds_Puzzle>(0,     {kBackButton,  {425, 250},  Exit::Book}),
 };
 // clang-format on
 
