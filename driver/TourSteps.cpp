@@ -1,13 +1,29 @@
 #include "driver/TourSteps.h"
 
+#include <string>
+
 namespace driver {
 namespace {
+
+// The same touch move, n times: rubbing on one spot without letting go.
+std::string rub(int n, const char* at) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) lines += std::string("move 0 ") + at + "\n";
+    return lines;
+}
+
+// The brush held at the mouth (the foam half grown), then the soap held over the hands.
+const std::string kBrushingFoam = "down 0 236 181\n" + rub(70, "509 398");
+const std::string kBrushingSoap = "up 0 509 398\ndown 0 810 98\n" + rub(40, "520 105");
 
 // The tour waits 2 s on a screen before its own picture.
 const TourStep kSteps[] = {
     // at night first; then the big alarm ringing; then the character up, the stars falling
     {"WakeupRoom", "alarm", "tapnode WV_Button_DayMode.png\nwait 1"},
     {"WakeupRoom", "up", "wait 3.2\ntap 540 140\nwait 1.5"},
+    // the brush rubbing the foam on the teeth; then the soap held over the hands
+    {"BrushAndBath", "foam", kBrushingFoam.c_str()},
+    {"BrushAndBath", "soaped", kBrushingSoap.c_str()},
     // three garments on; then all five, the stars and the celebration
     {"DressupView", "three", "tap 883 627\ntap 677 156\ntap 895 400\nwait 0.5"},
     {"DressupView", "dressed", "tap 645 501\nwait 2.5"},

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/BrushAndBath.h"
 #include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
 #include "levels/library/Animal_Name_Book.h"
@@ -35,6 +36,8 @@ const app::ScreenEntry kScreens[] = {
     screen<Main_Screen>(),
     screen<Level_Selection>(),
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
+    // levels 2 and 3
+    screen<BrushAndBath>(2, {kLevelButton, {-425, 210}, Exit::LevelClickForHome}),
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     // school
