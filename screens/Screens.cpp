@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/BreakFast_View.h"
 #include "levels/home/BrushAndBath.h"
 #include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
@@ -40,6 +41,7 @@ const app::ScreenEntry kScreens[] = {
     screen<BrushAndBath>(2, {kLevelButton, {-425, 210}, Exit::LevelClickForHome}),
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
+    screen<BreakFast_View>(5, {kLevelButton, {-425, 220}, Exit::Level}),
     // school
     screen<GoToSchool>(7,        {kLevelButton, {-425, 220}, Exit::Level}),
     screen<ClassRoomEntrance>(0, {kLevelButton, {-425, 220}, Exit::Level}),
