@@ -53,11 +53,18 @@ class Monkey {
     // The next random event, planned first so its description is noted before it runs.
     std::function<void()> plan(std::string& what) {
         Session& s = session_;
+        learnFromLastTap();
+        lastTap_ = {};
         int roll = between(1, 100);
         if (roll <= 30) {
             engine::Vec2 p = nodeOrPoint(coin());
             what = describe("tap %.0f %.0f", p.x, p.y);
-            return [&s, p] { s.tap(p); };
+            // a tap that hits something the explorer knows teaches it where that leads
+            if (auto key = explorer_.keyAt(p)) lastTap_ = {runningScreenClass(), *key};
+            return [this, &s, p] {
+                s.tap(p);
+                learnFromLastTap();
+            };
         }
         if (roll <= 42) {
             engine::Vec2 a = nodeOrPoint(coin()), b = randomPoint();
@@ -153,8 +160,6 @@ class Monkey {
             what = "nothing to press here; 1 frame";
             return [&s] { s.frame(); };
         }
-        fprintf(stderr, "DBG %s press %s x%d\n", screen.c_str(), chosen->key.c_str(),
-                chosen->repeats);
         what = describe("press %s at %.0f %.0f%s", chosen->key.c_str(), chosen->point.x,
                         chosen->point.y, chosen->repeats > 1 ? " (several times)" : "");
         return [this, &s, p = *chosen] {
@@ -182,6 +187,16 @@ class Monkey {
         };
     }
 
+    // Another screen after a random tap on a known thing (at once, or by the next event).
+    void learnFromLastTap() {
+        if (lastTap_.screen.empty()) return;
+        const std::string now = runningScreenClass();
+        if (now != lastTap_.screen) {
+            explorer_.ledTo(lastTap_.screen, lastTap_.key, now);
+            lastTap_ = {};
+        }
+    }
+
     // One press and its effect, learnt; false when another screen is up after it.
     bool pressOnce(const Press& p) {
         const std::set<std::string> before = explorer_.inReach();
@@ -204,6 +219,9 @@ class Monkey {
     std::mt19937 rng_;
     ScreenExplorer explorer_;
     const MonkeyReport& report_;
+    struct {
+        std::string screen, key;
+    } lastTap_;
 };
 
 // Watches the frame in progress from a thread of its own; one running over the limit is a

@@ -1,5 +1,6 @@
 #include "driver/MonkeyExplorer.h"
 
+#include <cmath>
 #include <limits>
 
 #include "driver/NodeQuery.h"
@@ -145,10 +146,28 @@ void ScreenExplorer::pressed(const Press& press, const std::set<std::string>& be
         way.leadsTo = after;
         return;
     }
-    // still here: a press that changes what is in reach turns a page (or a board, or a card)
+    // still here: what was taken for a way is none (or not now: a touch guard), until seen again
+    way.leadsTo.clear();
+    // a press that changes what is in reach turns a page (or a board, or a card)
     const std::set<std::string> now = inReach();
     if (now != before) ++way.changes;
     for (const std::string& key : now) ways.try_emplace(key);
+}
+
+std::optional<std::string> ScreenExplorer::keyAt(engine::Vec2 point) const {
+    for (const Candidate& c : candidates())
+        if (std::abs(c.point.x - point.x) < 0.5f && std::abs(c.point.y - point.y) < 0.5f)
+            return c.key;
+    return std::nullopt;
+}
+
+void ScreenExplorer::ledTo(const std::string& screen, const std::string& key,
+                           const std::string& after) {
+    // only news: a tap may have been followed by a change another event asked for, so what a
+    // press has shown (a way, or a page turned) stands
+    Way& way = ways_[screen][key];
+    if (!after.empty() && after != screen && way.leadsTo.empty() && way.changes == 0)
+        way.leadsTo = after;
 }
 
 std::map<std::string, std::map<std::string, std::string>> ScreenExplorer::waysOut() const {

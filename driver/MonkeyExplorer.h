@@ -44,6 +44,10 @@ class ScreenExplorer {
     // Learns from a press: what was in reach before it, and what was running after it.
     void pressed(const Press& press, const std::set<std::string>& before, const std::string& after);
     // Whether a press has brought pictures never pressed before.
+    // What a random tap at `point` pressed on the running screen, if it was a candidate.
+    std::optional<std::string> keyAt(engine::Vec2 point) const;
+    // Another screen followed a random tap on `key`: a way there, learnt by chance.
+    void ledTo(const std::string& screen, const std::string& key, const std::string& after);
     // The ways out learnt so far: screen -> what was pressed -> the screen it led to.
     std::map<std::string, std::map<std::string, std::string>> waysOut() const;
 

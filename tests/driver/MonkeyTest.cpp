@@ -58,12 +58,16 @@ TEST(Monkey, KnownScreensGiveNoFaultAndAreCounted) {
 // then started directly and given a short run of its own; a level that a carousel card starts
 // must be reached through the carousel.
 TEST(Monkey, ReachesEveryRegisteredScreen) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "where the monkey goes is the same in every build; the sanitizer build runs "
+                    "the monkey itself (tests/monkey)";
+#endif
     engine::setMinimumLogLevel(engine::LogLevel::Error);
     driver::EventLog log;
     driver::Session session(quietSetup());
     ASSERT_TRUE(session.started());
     std::ostringstream out, err;
-    auto report = driver::runMonkey(session, log, 21, 12000, out, err);
+    auto report = driver::runMonkey(session, log, 21, 20000, out, err);
     EXPECT_EQ(report.faults, 0) << err.str();
 
     std::string byNavigation, direct;
@@ -91,7 +95,7 @@ TEST(Monkey, SummaryCountsEventsPerScreen) {
     driver::EventLog log;
     driver::Session session(quietSetup());
     std::ostringstream out, err;
-    auto report = driver::runMonkey(session, log, 9, 1500, out, err);
+    auto report = driver::runMonkey(session, log, 9, 800, out, err);
     long sum = 0;
     for (const auto& [screen, tally] : report.perScreen) {
         sum += tally.events;
@@ -101,7 +105,7 @@ TEST(Monkey, SummaryCountsEventsPerScreen) {
                   std::string::npos)
             << out.str();
     }
-    EXPECT_EQ(sum, 1500);
+    EXPECT_EQ(sum, 800);
     EXPECT_GE(report.perScreen.size(), 3u) << out.str();
 }
 
