@@ -37,6 +37,10 @@ const TourStep kSteps[] = {
     // three garments on; then all five, the stars and the celebration
     {"DressupView", "three", "tap 883 627\ntap 677 156\ntap 895 400\nwait 0.5"},
     {"DressupView", "dressed", "tap 645 501\nwait 2.5"},
+    // the milk pouring into the mug; then the mug at the mouth; then the jam on the bread
+    {"BreakFast_View", "pouring", "drag 95 339 280 330 10\nwait 0.6"},
+    {"BreakFast_View", "drinking", "wait 1.6\ndrag 293 295 461 356 10\nwait 0.5"},
+    {"BreakFast_View", "jam", "wait 2\ndown 0 650 195\nframes 1\nmove 0 650 330\nframes 1\nmove 0 730 330\nframes 1\nmove 0 810 330\nframes 1\nmove 0 810 272\nframes 1\nmove 0 810 340\nframes 1\nmove 0 700 340\nframes 1\nmove 0 600 330\nframes 1\nup 0 600 330\nwait 0.3"},
     // the cupboard closed first; then open with its three buttons
     {"LibraryView", "open", "tap 547 384\nwait 0.5"},
     // page 1 first; then page 2 come up as page 1 flips away; then the voice button playing

@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
 #include "levels/home/BathView2.h"
+#include "levels/home/BreakFast_View.h"
 #include "levels/home/BrushAndBath.h"
 #include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
@@ -10,6 +11,9 @@
 #include "levels/library/Birds_Puzzle.h"
 #include "levels/library/LibraryView.h"
 #include "levels/library/Spelling_Book.h"
+#include "levels/school/ClassRoomEntrance.h"
+#include "levels/school/ClassView.h"
+#include "levels/school/GoToSchool.h"
 #include "menus/Level_Selection.h"
 #include "menus/Main_Screen.h"
 
@@ -39,6 +43,11 @@ const app::ScreenEntry kScreens[] = {
     screen<BathView2>(3, {kLevelButton, {-425, 220}, Exit::LevelClickForHome}),
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
+    screen<BreakFast_View>(5, {kLevelButton, {-425, 220}, Exit::Level}),
+    // school
+    screen<GoToSchool>(7,        {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<ClassRoomEntrance>(0, {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<ClassView>(),
     // library: the room, its two books and its puzzle
     screen<LibraryView>(8,      {kLevelButton, {-425, 220}, Exit::Level}),
     screen<Animal_Name_Book>(0, {kBackButton,  {425, 180},  Exit::Book}),
