@@ -255,8 +255,9 @@ const std::vector<ManifestRow> kRows = {
     img("BagView_bag-part-2.png", 120, 80, Veil),
     img("BagView_bag-part-3.png", 120, 80, Veil),
     img("BagView_bag-part-4.png", 400, 60, Veil),
-    img("BagView_Thumb_book1-button.png", 80, 120),
-    img("BagView_Thumb_book2-button.png", 80, 120),
+    // the two books overlap a little: a touch there picks book 1
+    img("BagView_Thumb_book1-button.png", 100, 120),
+    img("BagView_Thumb_book2-button.png", 100, 120),
     img("BagView_pencil1-button.png", 24, 150),
     img("BagView_pencil2-button.png", 24, 150),
     img("BagView_pen1-button.png", 24, 140),

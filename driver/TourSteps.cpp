@@ -31,6 +31,9 @@ const TourStep kSteps[] = {
     {"BreakFast_View", "pouring", "drag 95 339 280 330 10\nwait 0.6"},
     {"BreakFast_View", "drinking", "wait 1.6\ndrag 293 295 461 356 10\nwait 0.5"},
     {"BreakFast_View", "jam", "wait 2\ndown 0 650 195\nframes 1\nmove 0 650 330\nframes 1\nmove 0 730 330\nframes 1\nmove 0 810 330\nframes 1\nmove 0 810 272\nframes 1\nmove 0 810 340\nframes 1\nmove 0 700 340\nframes 1\nmove 0 600 330\nframes 1\nup 0 600 330\nwait 0.3"},
+    // four things packed and the scale held over the bag; then all nine, the fireworks
+    {"BagView", "four", "drag 824 590 357 342 5\ndrag 742 598 214 342 5\ndrag 635 285 276 121 5\ndrag 931 146 360 574 5\ndown 0 787 292\nframes 1\nmove 0 600 560\nframes 1"},
+    {"BagView", "packed", "up 0 600 560\nframes 1\ndrag 635 224 276 95 5\ndrag 632 170 274 154 5\ndrag 632 116 274 190 5\ndrag 913 372 242 573 5\ndrag 787 292 286 468 5\nwait 1.2"},
     // the cupboard closed first; then open with its three buttons
     {"LibraryView", "open", "tap 547 384\nwait 0.5"},
     // page 1 first; then page 2 come up as page 1 flips away; then the voice button playing

@@ -2,6 +2,7 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/BagView.h"
 #include "levels/home/BreakFast_View.h"
 #include "levels/home/BrushAndBath.h"
 #include "levels/home/DressupView.h"
@@ -42,6 +43,7 @@ const app::ScreenEntry kScreens[] = {
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     screen<BreakFast_View>(5, {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<BagView>(6,        {kLevelButton, {-425, 220}, Exit::Level}),
     // school
     screen<GoToSchool>(7,        {kLevelButton, {-425, 220}, Exit::Level}),
     screen<ClassRoomEntrance>(0, {kLevelButton, {-425, 220}, Exit::Level}),
