@@ -16,6 +16,13 @@ std::string rub(int n, const char* at) {
 const std::string kBrushingFoam = "down 0 236 181\n" + rub(70, "509 398");
 const std::string kBrushingSoap = "up 0 509 398\ndown 0 810 98\n" + rub(40, "520 105");
 
+// Into the tub, the tap opened and a toy dropped into the water; then the shampoo held over
+// the head, poured and rubbed in.
+constexpr const char* kBathToy =
+    "drag 173 363 500 330 10\ntap 948 353\nwait 2.2\ndrag 402 159 700 290 5\nwait 0.3";
+constexpr const char* kBathShampoo =
+    "drag 913 199 669 373 3\ntap 745 471\nwait 1.1\ndrag 650 373 690 373 3";
+
 // The tour waits 2 s on a screen before its own picture.
 const TourStep kSteps[] = {
     // at night first; then the big alarm ringing; then the character up, the stars falling
@@ -24,6 +31,9 @@ const TourStep kSteps[] = {
     // the brush rubbing the foam on the teeth; then the soap held over the hands
     {"BrushAndBath", "foam", kBrushingFoam.c_str()},
     {"BrushAndBath", "soaped", kBrushingSoap.c_str()},
+    // in the tub, the tub filled and a toy rocking in it; then shampoo poured and rubbed in
+    {"BathView2", "toy", kBathToy},
+    {"BathView2", "shampoo", kBathShampoo},
     // three garments on; then all five, the stars and the celebration
     {"DressupView", "three", "tap 883 627\ntap 677 156\ntap 895 400\nwait 0.5"},
     {"DressupView", "dressed", "tap 645 501\nwait 2.5"},

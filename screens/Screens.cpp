@@ -3,6 +3,7 @@
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
 #include "levels/home/BagView.h"
+#include "levels/home/BathView2.h"
 #include "levels/home/BreakFast_View.h"
 #include "levels/home/BrushAndBath.h"
 #include "levels/home/DressupView.h"
@@ -40,6 +41,7 @@ const app::ScreenEntry kScreens[] = {
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
     // levels 2 and 3
     screen<BrushAndBath>(2, {kLevelButton, {-425, 210}, Exit::LevelClickForHome}),
+    screen<BathView2>(3, {kLevelButton, {-425, 220}, Exit::LevelClickForHome}),
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     screen<BreakFast_View>(5, {kLevelButton, {-425, 220}, Exit::Level}),
