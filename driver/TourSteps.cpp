@@ -53,6 +53,12 @@ const TourStep kSteps[] = {
     // duck 1 flying to the stand first; then the stand showing duck 2; then duck 2 found
     {"Birds_Puzzle", "duck2", "wait 1.5"},
     {"Birds_Puzzle", "found", "tapnode Display_Duck_2.png\nwait 0.6"},
+    // the bus at the stop with the children inside first; then setting off; then the scenery
+    // scrolling past; the entrance's arrow at its smallest; the board on the letters
+    {"GoToSchool", "honk", "wait 2.1"},
+    {"GoToSchool", "scenery", "wait 2.5"},
+    {"ClassRoomEntrance", "pulse", "wait 0.2"},
+    {"ClassView", "letters", "tapnode Board_ABCButton.png\nwait 0.5"},
     // the butterfly completed, its fireworks going off; then APPLE spelled, dancing
     {"ClassView", "animal", "tapnode Board_PicturePuzzle.png\ndrag 617 245 330 420 10\nwait 0.6"},
     {"ClassView", "word", "tapnode Board_SpellOut.png\ntapnode SpellingTypeButton_1.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_12.png\ntapnode SpellingTypeButton_5.png\nwait 0.35"},
