@@ -61,18 +61,6 @@ void countPictures(engine::Size surface, int& pictures, int& layers) {
             const engine::Rect box = node->drawnBounds(toSurface);
             if (box.size.width <= 0) return;
             ++pictures;
-            if (getenv("BENCH_DEBUG")) {
-                auto* sp = dynamic_cast<engine::Sprite*>(node);
-                std::fprintf(stderr,
-                             "%s %s a=%g b=%g c=%g d=%g tx=%g ty=%g box=%g,%g %gx%g opaque=%d "
-                             "tint=%d,%d,%d op=%d blend=%d\n",
-                             node->typeName(), node->imageName().c_str(), toSurface.a, toSurface.b,
-                             toSurface.c, toSurface.d, toSurface.tx, toSurface.ty, box.minX(),
-                             box.minY(), box.size.width, box.size.height,
-                             sp && sp->texture() ? sp->texture()->opaque() : -1, node->color().r,
-                             node->color().g, node->color().b, node->opacity(),
-                             int(node->blendFunc() == engine::BlendFunc::normal()));
-            }
             const float w = std::min(box.maxX(), surface.width) - std::max(box.minX(), 0.f);
             const float h = std::min(box.maxY(), surface.height) - std::max(box.minY(), 0.f);
             if (w > 0 && h > 0 && w * h >= 0.9f * surface.width * surface.height) ++layers;
