@@ -1,6 +1,6 @@
-// mapleday: the headless driver, the tour and the asset pack tool; the window runner is its own
-// program beside this one (mapleday-window), started only when a window is wanted, so a
-// headless run never loads SDL2 or FFmpeg.
+// mapleday: the headless driver and the tour; the window and the asset command run in
+// mapleday-desktop beside this program (they need SDL2 and FFmpeg), started only when asked
+// for, so a headless run never loads those libraries.
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,22 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetPack.h"
 #include "driver/Driver.h"
 
 namespace {
 
-int runWindowProgram(char** argv) {
+int runDesktopProgram(char** argv) {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string window =
+    const std::string desktop =
         ((ec ? std::filesystem::path(argv[0]).parent_path() : self.parent_path()) /
-         "mapleday-window")
+         "mapleday-desktop")
             .string();
-    argv[0] = const_cast<char*>(window.c_str());
-    ::execv(window.c_str(), argv);
-    std::cerr << "mapleday: cannot start the window runner " << window << ": "
-              << std::strerror(errno) << " (--headless runs without a window)\n";
+    argv[0] = const_cast<char*>(desktop.c_str());
+    ::execv(desktop.c_str(), argv);
+    std::cerr << "mapleday: cannot start " << desktop << ": " << std::strerror(errno)
+              << " (--headless runs without it)\n";
     return 1;
 }
 
@@ -33,10 +32,8 @@ int runWindowProgram(char** argv) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "assets")
-        return assets::runAssetsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "tour") return driver::runTour({args.begin() + 1, args.end()});
     for (const auto& a : args)
         if (a == "--headless") return driver::runHeadless(args);
-    return runWindowProgram(argv);
+    return runDesktopProgram(argv);  // the window, or the asset command
 }
