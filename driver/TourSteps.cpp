@@ -59,6 +59,9 @@ const TourStep kSteps[] = {
     {"GoToSchool", "scenery", "wait 2.5"},
     {"ClassRoomEntrance", "pulse", "wait 0.2"},
     {"ClassView", "letters", "tapnode Board_ABCButton.png\nwait 0.5"},
+    // the butterfly completed, its fireworks going off; then APPLE spelled, dancing
+    {"ClassView", "animal", "tapnode Board_PicturePuzzle.png\ndrag 617 245 330 420 10\nwait 0.6"},
+    {"ClassView", "word", "tapnode Board_SpellOut.png\ntapnode SpellingTypeButton_1.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_12.png\ntapnode SpellingTypeButton_5.png\nwait 0.35"},
 };
 
 }  // namespace
