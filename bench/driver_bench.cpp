@@ -10,6 +10,7 @@
 #include "driver/Session.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void DrawnFrames(benchmark::State& state, const app::ScreenEntry* entry) {
 
 int main(int argc, char** argv) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
+    screens::install();
     for (const auto& entry : app::screens())
         benchmark::RegisterBenchmark(("DrawnFrames/" + std::string(entry.name)).c_str(),
                                      DrawnFrames, &entry)
