@@ -10,6 +10,7 @@
 #include "driver/Session.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void DrawnFrames(benchmark::State& state, const app::ScreenEntry* entry) {
 
 int main(int argc, char** argv) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
+    // The table of screens is installed by a session; the rows are made before any runs.
+    screens::install();
     for (const auto& entry : app::screens())
         benchmark::RegisterBenchmark(("DrawnFrames/" + std::string(entry.name)).c_str(),
                                      DrawnFrames, &entry)
