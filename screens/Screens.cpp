@@ -4,6 +4,7 @@
 #include "app/SplashScreen.h"
 #include "levels/home/DressupView.h"
 #include "levels/home/WakeupRoom.h"
+#include "levels/playground/PlayGround.h"
 #include "menus/Level_Selection.h"
 #include "menus/Main_Screen.h"
 
@@ -30,6 +31,8 @@ const app::ScreenEntry kScreens[] = {
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
+    // level 9
+    screen<PlayGround>(9,  {kLevelButton, {-425, 220}, Exit::Level}),
 };
 // clang-format on
 
