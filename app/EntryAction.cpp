@@ -40,32 +40,32 @@ void shake(Node* node, float delay, Size window) {
 
 }  // namespace
 
-void Entry_Action::EntryAction(Sprite* sprite, float duration, float delay, int kind) {
-    if (!sprite) return;
+void Entry_Action::EntryAction(Node* node, float duration, float delay, int kind) {
+    if (!node) return;
     // Design units (1024 x 768): the distances stay the same on a surface of any pixel size.
     const Size window = Director::instance().windowSize();
     const float lift = window.height * 1024 / 768;
     switch (kind) {
         case DropIn:
-            moveBack(sprite, {0, lift}, duration, delay);
+            moveBack(node, {0, lift}, duration, delay);
             break;
         case RiseIn:
-            moveBack(sprite, {0, -lift}, duration, delay);
+            moveBack(node, {0, -lift}, duration, delay);
             break;
         case FromLeft:
-            moveBack(sprite, {-window.width, 0}, duration, delay);
+            moveBack(node, {-window.width, 0}, duration, delay);
             break;
         case FromRight:
-            moveBack(sprite, {window.width, 0}, duration, delay);
+            moveBack(node, {window.width, 0}, duration, delay);
             break;
         case Pulse: {
             const float m = (window.height / 768 + window.width / 1024) / 2;
-            sprite->runAction(act::sequence(
+            node->runAction(act::sequence(
                 {act::delay(delay), act::scaleTo(duration, 0.8f * m), act::scaleTo(duration, m)}));
             break;
         }
         case Shake:
-            shake(sprite, delay, window);
+            shake(node, delay, window);
             break;
         default:
             break;

@@ -67,7 +67,7 @@ void applyStart(ScreenLayer& screen, engine::Node* node, const NodeRow& row) {
     if (row.kind == Kind::RenderTexture)
         node->setPosition(screen.windowSize.width / 2, screen.windowSize.height / 2);
     else if (row.kind != Kind::Menu)  // a menu keeps its place at the window centre
-        node->setPosition(screen.design(row.position));
+        node->setPosition(screen.design(row.position) + row.start.unscaled);
     node->setScale(scale.x * row.start.times.x, scale.y * row.start.times.y);
     node->setRotation(row.start.rotation);
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setFlippedX(row.start.flipX);

@@ -73,6 +73,7 @@ struct StartState {
     float rotation = 0;
     bool flipX = false;
     int tag = -1;
+    engine::Vec2 unscaled{0, 0};  // window points added to the scaled position (not scaled)
 };
 
 // Frame files are a printf pattern with one %d, numbered first..last.
@@ -169,19 +170,21 @@ engine::Sprite* addSprite(ScreenLayer& screen, const std::string& file, engine::
                           Scale scale = Scale::Fit, int z = 0, const StartState& start = {},
                           engine::Node* parent = nullptr);
 
-// Builds every row in order. Buttons call `extra.onPress`, or the screen's `Settings` when the
-// screen has one.
+// Builds every row in order into `screen`, keeping the nodes in `owner`: the screen itself, or
+// a part of it with members of its own (a board of the classroom). Buttons call `extra.onPress`
+// of the owner, or the owner's `Settings` when it has one.
 template <class T>
-void build(T& screen, std::span<const Row<T>> rows, engine::Node* parent = nullptr) {
+void build(ScreenLayer& screen, T& owner, std::span<const Row<T>> rows,
+           engine::Node* parent = nullptr) {
     for (const Row<T>& row : rows) {
         const Extra<T>& x = row.extra;
-        engine::Menu* menu = x.menu ? screen.*x.menu : nullptr;
+        engine::Menu* menu = x.menu ? owner.*x.menu : nullptr;
         engine::ImageButton::Callback onPress;
         if (row.kind == Kind::Button) {
             if (x.onPress) {
-                onPress = [&screen, f = x.onPress](engine::ImageButton* b) { (screen.*f)(b); };
-            } else if constexpr (requires(engine::ImageButton * b) { screen.Settings(b); }) {
-                onPress = [&screen](engine::ImageButton* b) { screen.Settings(b); };
+                onPress = [&owner, f = x.onPress](engine::ImageButton* b) { (owner.*f)(b); };
+            } else if constexpr (requires(engine::ImageButton * b) { owner.Settings(b); }) {
+                onPress = [&owner](engine::ImageButton* b) { owner.Settings(b); };
             }
         }
         engine::Node* node =
@@ -189,12 +192,20 @@ void build(T& screen, std::span<const Row<T>> rows, engine::Node* parent = nullp
                     {row.kind, row.file, row.position, row.scale, row.z, row.start, x.frames,
                      x.galaxy, x.font, x.size, x.color, x.align, x.pressed},
                     parent, menu, std::move(onPress));
-        row.slot.keep(screen, node);
+        row.slot.keep(owner, node);
     }
 }
 template <class T>
+void build(T& screen, std::span<const Row<T>> rows, engine::Node* parent = nullptr) {
+    build(screen, screen, rows, parent);
+}
+template <class T>
 void build(T& screen, const Rows<T>& rows, engine::Node* parent = nullptr) {
-    build(screen, std::span<const Row<T>>(rows), parent);
+    build(screen, screen, std::span<const Row<T>>(rows), parent);
+}
+template <class T>
+void build(ScreenLayer& screen, T& owner, const Rows<T>& rows, engine::Node* parent = nullptr) {
+    build(screen, owner, std::span<const Row<T>>(rows), parent);
 }
 
 }  // namespace app

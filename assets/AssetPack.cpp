@@ -4,11 +4,15 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 
 #include "assets/ImageFiles.h"
 #include "assets/ParticleFiles.h"
 #include "assets/SoundFiles.h"
+#include "engine/scene/ParticleFile.h"
+#include "engine/texture/ImageDecoder.h"
 
 namespace assets {
 namespace fs = std::filesystem;
@@ -56,6 +60,75 @@ bool writeEntry(const AssetEntry& e, const fs::path& path, Speaker& speaker, std
     return false;
 }
 
+// No asset the game loads comes near this; a bigger file is not read whole to be checked.
+constexpr std::uintmax_t kMaxCheckedBytes = 64u << 20;
+
+std::optional<std::string> readForCheck(const fs::path& path, std::string* why) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > kMaxCheckedBytes) {
+        *why = ec ? "cannot be read" : "larger than 64 MB";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof()) {
+        *why = "cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::span<const uint8_t> asBytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// A particle file decodes when its description parses and its texture can be had: the named
+// image is in the folder (checked as an image of its own), or the embedded one decodes.
+bool particleDecodes(const std::string& text, const fs::path& dir, std::string* why) {
+    auto config = engine::parseParticleFile(text, why);
+    if (!config) return false;
+    std::error_code ec;
+    const std::string& named = config->textureFile;
+    if (!named.empty() && named.find('/') == std::string::npos &&
+        fs::is_regular_file(dir / named, ec))
+        return true;
+    if (!config->textureData.empty()) {
+        std::string embedded;
+        if (engine::decodeEmbeddedTexture(config->textureData, &embedded)) return true;
+        *why = "embedded texture: " + embedded;
+        return false;
+    }
+    if (named.empty()) return true;  // the plain dot
+    *why = "its texture " + named + " is not in the folder and none is embedded";
+    return false;
+}
+
+// Why the file does not decode as the game would load it, or nothing when it does.
+std::optional<std::string> brokenBecause(const AssetEntry& e, const fs::path& dir,
+                                         const SoundCheck& sound) {
+    if (e.kind == AssetKind::Font || (e.kind == AssetKind::Sound && !sound)) return std::nullopt;
+    std::string why;
+    const auto bytes = readForCheck(dir / e.file, &why);
+    if (!bytes) return why;
+    bool ok = true;
+    switch (e.kind) {
+        case AssetKind::Image:
+            ok = engine::decodeImage(asBytes(*bytes), &why).has_value();
+            break;
+        case AssetKind::Particle:
+            ok = particleDecodes(*bytes, dir, &why);
+            break;
+        case AssetKind::Sound:
+            ok = sound(asBytes(*bytes), &why);
+            break;
+        case AssetKind::Font:
+            break;
+    }
+    if (ok) return std::nullopt;
+    return why.empty() ? "does not decode" : why;
+}
+
 }  // namespace
 
 bool writePack(const fs::path& dir, std::ostream& progress, std::string* error) {
@@ -86,7 +159,7 @@ bool writePack(const fs::path& dir, std::ostream& progress, std::string* error) 
     return true;
 }
 
-PackCheck checkPack(const fs::path& dir) {
+PackCheck checkPack(const fs::path& dir, const SoundCheck& sound) {
     PackCheck check;
     std::set<std::string> present;
     std::error_code ec;
@@ -102,9 +175,14 @@ PackCheck checkPack(const fs::path& dir) {
         else
             check.unused.push_back(rel);
     }
-    for (const auto& e : manifest())
-        if (!present.count(e.file)) check.missing.push_back(e.file);
+    for (const auto& e : manifest()) {
+        if (!present.count(e.file))
+            check.missing.push_back(e.file);
+        else if (auto why = brokenBecause(e, dir, sound))
+            check.broken.push_back(e.file + ": " + *why);
+    }
     std::sort(check.missing.begin(), check.missing.end());
+    std::sort(check.broken.begin(), check.broken.end());
     std::sort(check.unused.begin(), check.unused.end());
     return check;
 }

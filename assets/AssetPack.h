@@ -9,7 +9,9 @@
 // part of the pack. The font is a copy of DejaVu Sans Bold.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,16 +48,25 @@ const AssetEntry* findEntry(const std::string& file);
 // False with `error` set when a file cannot be written.
 bool writePack(const std::filesystem::path& dir, std::ostream& progress, std::string* error);
 
+// Whether a sound file's bytes decode; false with `why` when they do not. The sound decoder
+// lives with the desktop's sound output, so the program hands it in.
+using SoundCheck = std::function<bool(std::span<const uint8_t> bytes, std::string* why)>;
+
 struct PackCheck {
     std::vector<std::string> missing;  // manifest files `dir` lacks (the game looks them up flat)
     std::vector<std::string> unused;   // files in `dir` the game never loads, relative paths;
                                        // anything in a subfolder counts, since lookups are flat
+    // Manifest files that are there but do not decode, as "FILE: why": images, particle files
+    // (and the texture they embed), and sounds when a SoundCheck is given.
+    std::vector<std::string> broken;
 };
-PackCheck checkPack(const std::filesystem::path& dir);
+PackCheck checkPack(const std::filesystem::path& dir, const SoundCheck& sound = {});
 
 // `mapleday assets --out DIR` writes the pack; `mapleday assets --check DIR` compares a folder
-// with the manifest. `args` are the words after "assets". Returns the exit status: 0 all well,
-// 1 the check found differences or the pack could not be written, 2 bad usage.
-int runAssetsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// with the manifest and decodes what it has. `args` are the words after "assets". Returns the
+// exit status: 0 all well, 1 the check found differences or broken files or the pack could not
+// be written, 2 bad usage.
+int runAssetsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const SoundCheck& sound = {});
 
 }  // namespace assets

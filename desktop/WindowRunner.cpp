@@ -260,6 +260,11 @@ std::optional<Paths> resolvePaths(const WindowOptions& options) {
                      ec.message().c_str());
         return std::nullopt;
     }
+    if (auto why = engine::FileStore::unusable(paths.store)) {
+        std::fprintf(stderr, "mapleday: %s%s\n", options.store.empty() ? "" : "--store ",
+                     why->c_str());
+        return std::nullopt;
+    }
     return paths;
 }
 
@@ -300,9 +305,10 @@ int runWindow(const std::vector<std::string>& args) {
     }
     // SDL_VIDEODRIVER set means the user chose a driver (offscreen, kmsdrm, ...): it decides.
     const std::string drivers = displayDrivers();
-    if (drivers.empty() && !isSet("SDL_VIDEODRIVER")) return noDisplay();
+    // Bad paths are the user's to mend, display or not.
     const auto paths = resolvePaths(*options);
-    if (!paths) return 1;
+    if (!paths) return 2;
+    if (drivers.empty() && !isSet("SDL_VIDEODRIVER")) return noDisplay();
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
 

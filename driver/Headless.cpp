@@ -23,7 +23,11 @@ bool readScript(const std::string& path, std::string& text) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::exception&) {
+        return false;  // a read error some libraries report by throwing
+    }
     return !in.bad();
 }
 
@@ -38,6 +42,7 @@ int runHeadless(const std::vector<std::string>& args) {
     std::string error;
     auto options = parseOptions(args, error);
     if (!options) return fail(2, error);
+    if (auto problem = pathProblem(*options)) return fail(2, *problem);
 
     std::vector<Command> script;
     if (!options->script.empty()) {

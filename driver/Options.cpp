@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/store/FileStore.h"
+
 namespace driver {
 namespace {
 
@@ -62,6 +64,24 @@ const std::map<std::string, Setter>& valueOptions() {
 }
 
 }  // namespace
+
+std::optional<std::string> pathProblem(const Options& options) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!options.script.empty() && options.script != "-") {
+        // Pipes and devices are fine to read a script from (`--script <(...)`); folders are not.
+        if (fs::is_directory(options.script, ec))
+            return "--script " + options.script + " is a folder, not a script file";
+        if (!fs::exists(options.script, ec))
+            return "--script " + options.script + " does not exist";
+    }
+    if (!options.store.empty())
+        if (auto why = engine::FileStore::unusable(options.store)) return "--store " + *why;
+    if (!options.assets.empty() && !fs::is_directory(options.assets, ec))
+        return "--assets " + options.assets +
+               (fs::exists(options.assets, ec) ? " is not a folder" : " does not exist");
+    return std::nullopt;
+}
 
 std::optional<engine::Size> parseSize(const std::string& text) {
     auto x = text.find('x');

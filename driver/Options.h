@@ -27,6 +27,11 @@ struct Options {
 // On a bad option returns nothing and sets `error` to a message naming it.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 
+// The first path option that cannot work, as one line naming it: a script that is a folder or
+// is missing, a store that is not a regular file (a folder, a device, a pipe), an asset folder
+// that is not there. Nothing when all can. Checked before anything is opened.
+std::optional<std::string> pathProblem(const Options& options);
+
 // "WxH" with both sides 1..8192.
 std::optional<engine::Size> parseSize(const std::string& text);
 

@@ -171,6 +171,11 @@ int runTour(const std::vector<std::string>& args) {
         std::cerr << "usage: mapleday tour --out DIR [--assets DIR]\n";
         return 2;
     }
+    std::error_code ec;
+    if (!options.assets.empty() && !std::filesystem::is_directory(options.assets, ec)) {
+        std::cerr << "mapleday tour: --assets " << options.assets << " is not a folder\n";
+        return 2;
+    }
     TourResult result = runTourWith(options, std::cout);
     if (!result.error.empty()) {
         std::cerr << "mapleday tour: " << result.error << "\n";

@@ -1,16 +1,64 @@
 #include "driver/TourSteps.h"
 
+#include <string>
+
 namespace driver {
 namespace {
+
+// The same touch move, n times: rubbing on one spot without letting go.
+std::string rub(int n, const char* at) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) lines += std::string("move 0 ") + at + "\n";
+    return lines;
+}
+
+// The brush held at the mouth (the foam half grown), then the soap held over the hands.
+const std::string kBrushingFoam = "down 0 236 181\n" + rub(70, "509 398");
+const std::string kBrushingSoap = "up 0 509 398\ndown 0 810 98\n" + rub(40, "520 105");
+
+// Into the tub, the tap opened and a toy dropped into the water; then the shampoo held over
+// the head, poured and rubbed in.
+constexpr const char* kBathToy =
+    "drag 173 363 500 330 10\ntap 948 353\nwait 2.2\ndrag 402 159 700 290 5\nwait 0.3";
+constexpr const char* kBathShampoo =
+    "drag 913 199 669 373 3\ntap 745 471\nwait 1.1\ndrag 650 373 690 373 3";
 
 // The tour waits 2 s on a screen before its own picture.
 const TourStep kSteps[] = {
     // at night first; then the big alarm ringing; then the character up, the stars falling
     {"WakeupRoom", "alarm", "tapnode WV_Button_DayMode.png\nwait 1"},
     {"WakeupRoom", "up", "wait 3.2\ntap 540 140\nwait 1.5"},
+    // the brush rubbing the foam on the teeth; then the soap held over the hands
+    {"BrushAndBath", "foam", kBrushingFoam.c_str()},
+    {"BrushAndBath", "soaped", kBrushingSoap.c_str()},
+    // in the tub, the tub filled and a toy rocking in it; then shampoo poured and rubbed in
+    {"BathView2", "toy", kBathToy},
+    {"BathView2", "shampoo", kBathShampoo},
     // three garments on; then all five, the stars and the celebration
     {"DressupView", "three", "tap 883 627\ntap 677 156\ntap 895 400\nwait 0.5"},
     {"DressupView", "dressed", "tap 645 501\nwait 2.5"},
+    // the milk pouring into the mug; then the mug at the mouth; then the jam on the bread
+    {"BreakFast_View", "pouring", "drag 95 339 280 330 10\nwait 0.6"},
+    {"BreakFast_View", "drinking", "wait 1.6\ndrag 293 295 461 356 10\nwait 0.5"},
+    {"BreakFast_View", "jam", "wait 2\ndown 0 650 195\nframes 1\nmove 0 650 330\nframes 1\nmove 0 730 330\nframes 1\nmove 0 810 330\nframes 1\nmove 0 810 272\nframes 1\nmove 0 810 340\nframes 1\nmove 0 700 340\nframes 1\nmove 0 600 330\nframes 1\nup 0 600 330\nwait 0.3"},
+    // four things packed and the scale held over the bag; then all nine, the fireworks
+    {"BagView", "four", "drag 824 590 357 342 5\ndrag 742 598 214 342 5\ndrag 635 285 276 121 5\ndrag 931 146 360 574 5\ndown 0 787 292\nframes 1\nmove 0 600 560\nframes 1"},
+    {"BagView", "packed", "up 0 600 560\nframes 1\ndrag 635 224 276 95 5\ndrag 632 170 274 154 5\ndrag 632 116 274 190 5\ndrag 913 372 242 573 5\ndrag 787 292 286 468 5\nwait 1.2"},
+    // the cupboard closed first; then open with its three buttons
+    {"LibraryView", "open", "tap 547 384\nwait 0.5"},
+    // page 1 first; then page 2 come up as page 1 flips away; then the voice button playing
+    {"Animal_Name_Book", "page2", "tap 680 150\nwait 0.6"},
+    {"Animal_Name_Book", "voice", "wait 0.6\ntap 667 715\nwait 0.15"},
+    {"Spelling_Book", "page2", "tap 680 150\nwait 0.6"},
+    // duck 1 flying to the stand first; then the stand showing duck 2; then duck 2 found
+    {"Birds_Puzzle", "duck2", "wait 1.5"},
+    {"Birds_Puzzle", "found", "tapnode Display_Duck_2.png\nwait 0.6"},
+    // the bus at the stop with the children inside first; then setting off; then the scenery
+    // scrolling past; the entrance's arrow at its smallest; the board on the letters
+    {"GoToSchool", "honk", "wait 2.1"},
+    {"GoToSchool", "scenery", "wait 2.5"},
+    {"ClassRoomEntrance", "pulse", "wait 0.2"},
+    {"ClassView", "letters", "tapnode Board_ABCButton.png\nwait 0.5"},
     // the kick from the left with the ball about to fly; then panned to the right half, the
     // character carried to its left edge; the see-saw; the slide; zoomed in to 2 on the slide
     {"PlayGround", "football", "down 0 500 318\nmove 0 250 330\nup 0 250 330\nwait 1.4"},

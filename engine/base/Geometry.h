@@ -63,6 +63,7 @@ struct Rect {
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    constexpr bool operator==(const AffineTransform&) const = default;
 
     static constexpr AffineTransform identity() { return {}; }
     static constexpr AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }

@@ -159,27 +159,30 @@ inline void narrow(double start, double step, double inverse, double lo, double 
 }
 
 template <BlitOp op>
-void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform& m, int x0, int y0,
-              int x1, int y1, uint32_t opacity) {
+void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform& m,
+              const ClipBox& box, const ClipBox& clip, uint32_t opacity) {
     const int32_t du = toFixed(m.a), dv = toFixed(m.b);
     const double inverseA = std::fabs(m.a) < 1e-9 ? 0 : 1.0 / m.a;
     const double inverseB = std::fabs(m.b) < 1e-9 ? 0 : 1.0 / m.b;
     const uint32_t innerW = uint32_t(img.width - 1), innerH = uint32_t(img.height - 1);
-    for (int y = y0; y < y1; ++y) {
+    const int rowFrom = std::max(box.y0, clip.y0), rowTo = std::min(box.y1, clip.y1);
+    for (int y = rowFrom; y < rowTo; ++y) {
         // texel coordinates at x = 0 of this row, from texel centres (the bilinear taps)
         const double u0 = m.c * (y + 0.5) + m.tx - 0.5 + m.a * 0.5;
         const double v0 = m.d * (y + 0.5) + m.ty - 0.5 + m.b * 0.5;
-        double from = x0, to = x1;
+        double from = box.x0, to = box.x1;
         narrow(u0, m.a, inverseA, -1, img.width, from, to);
         narrow(v0, m.b, inverseB, -1, img.height, from, to);
         if (from >= to) continue;
-        const int xs = std::max(x0, floorInt(from) - 1);
-        const int xe = std::min(x1, ceilInt(to) + 1);
-        if (xs >= xe) continue;
-        int32_t u = toFixed(u0 + m.a * xs);
-        int32_t v = toFixed(v0 + m.b * xs);
+        const int xs = std::max(box.x0, floorInt(from) - 1);
+        const int xe = std::min(box.x1, ceilInt(to) + 1);
+        // The row is stepped from its own start whatever the clip, so clipped pixels match.
+        const int cs = std::max(xs, clip.x0), ce = std::min(xe, clip.x1);
+        if (cs >= ce) continue;
+        int32_t u = int32_t(toFixed(u0 + m.a * xs) + int64_t(du) * (cs - xs));
+        int32_t v = int32_t(toFixed(v0 + m.b * xs) + int64_t(dv) * (cs - xs));
         uint32_t* out = target.pixels + size_t(y) * target.width;
-        for (int x = xs; x < xe; ++x, u += du, v += dv) {
+        for (int x = cs; x < ce; ++x, u += du, v += dv) {
             if (uint32_t(u >> 16) < innerW && uint32_t(v >> 16) < innerH) {
                 drawInside<op>(out[x], img, u, v, opacity);
                 continue;
@@ -193,19 +196,19 @@ void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform
 }  // namespace
 
 void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
-                int sourceHeight, const AffineTransform& m, int x0, int y0, int x1, int y1,
+                int sourceHeight, const AffineTransform& m, const ClipBox& box, const ClipBox& clip,
                 BlitOp op, uint32_t opacity) {
     const Image img{source, sourceWidth, sourceHeight};
     opacity = std::min(opacity, 256u);
     switch (op) {
         case BlitOp::Over:
-            blitRows<BlitOp::Over>(target, img, m, x0, y0, x1, y1, opacity);
+            blitRows<BlitOp::Over>(target, img, m, box, clip, opacity);
             break;
         case BlitOp::OutReverse:
-            blitRows<BlitOp::OutReverse>(target, img, m, x0, y0, x1, y1, opacity);
+            blitRows<BlitOp::OutReverse>(target, img, m, box, clip, opacity);
             break;
         case BlitOp::Add:
-            blitRows<BlitOp::Add>(target, img, m, x0, y0, x1, y1, opacity);
+            blitRows<BlitOp::Add>(target, img, m, box, clip, opacity);
             break;
     }
 }

@@ -17,11 +17,16 @@ struct PixelBuffer {
     int width, height;
 };
 
-// Draws the pixels of [x0, x1) x [y0, y1) of `target` (already clipped to it). `surfaceToTexel`
-// maps surface coordinates to texel coordinates (both with the origin at the top-left corner);
-// `opacity` 0..256 scales the source.
+// Pixels [x0, x1) x [y0, y1).
+struct ClipBox {
+    int x0, y0, x1, y1;
+};
+
+// Draws the pixels of `box` (already clipped to `target`) that lie in `clip`; a pixel gets the
+// same value whatever the clip. `surfaceToTexel` maps surface coordinates to texel coordinates
+// (both with the origin at the top-left corner); `opacity` 0..256 scales the source.
 void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
-                int sourceHeight, const AffineTransform& surfaceToTexel, int x0, int y0, int x1,
-                int y1, BlitOp op, uint32_t opacity);
+                int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
+                const ClipBox& clip, BlitOp op, uint32_t opacity);
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 // Draws the director's scenes (and transitions) into a premultiplied ARGB32 surface of the
-// drawing-surface size, with the exact-fit design transform.
+// drawing-surface size, with the exact-fit design transform. Frame after frame into the same
+// surface it redraws only what changed: the old and new boxes of every node that moved, turned,
+// scaled, changed picture, opacity, tint, visibility, order or children, or whose content
+// changed (particles, labels, canvases), clipped to their union; a frame in which nothing
+// changed draws nothing. The pixels are always those of a full redraw.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,8 +26,20 @@ class Compositor {
     Compositor();
     ~Compositor();
     // Draws the running scene, or the transition in progress, into `surface` (resized to the
-    // director's surface size).
+    // director's surface size). The surface must hold what this compositor last drew into it
+    // (anything else drawing into it between frames would not be redrawn).
     void renderFrame(Surface& surface);
+    // On by default; off, every frame is drawn whole (for checks and benchmarks).
+    void setDamageTracking(bool on);
+
+    // A check for tests: every frame drawn by any compositor is drawn whole a second time,
+    // and frames whose pixels differ are counted.
+    struct DamageCheck {
+        long frames = 0, mismatches = 0;
+        std::string first;  // where the first mismatch was
+    };
+    static void checkAgainstFullRedraw(bool on);  // on also clears the counts
+    static DamageCheck damageCheck();
     // Draws one node tree over what `surface` holds, with `toSurface` mapping the node's own
     // coordinates (its position is not applied) to surface pixels. A surface whose pixels do
     // not match its width and height is first cleared to transparent.

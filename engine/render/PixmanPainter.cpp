@@ -79,14 +79,43 @@ PixmanPainter::PixmanPainter(uint32_t* pixels, int width, int height)
     : target_(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels, width * 4)),
       pixels_(pixels),
       width_(width),
-      height_(height) {}
+      height_(height),
+      clipExtents_{0, 0, width, height} {}
 
 PixmanPainter::~PixmanPainter() {
     if (target_) pixman_image_unref(target_);
 }
 
+void PixmanPainter::setClip(const pixman_region32_t* region) {
+    clip_.clear();
+    clipExtents_ = {0, 0, width_, height_};
+    if (!target_) return;
+    if (!region) {
+        pixman_image_set_clip_region32(target_, nullptr);
+        return;
+    }
+    pixman_region32_t inside;
+    pixman_region32_init_rect(&inside, 0, 0, unsigned(width_), unsigned(height_));
+    pixman_region32_intersect(&inside, &inside, const_cast<pixman_region32_t*>(region));
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&inside, &n);
+    clip_.assign(boxes, boxes + n);
+    clipExtents_ = n > 0 ? *pixman_region32_extents(&inside) : pixman_box32_t{0, 0, 0, 0};
+    pixman_image_set_clip_region32(target_, &inside);
+    pixman_region32_fini(&inside);
+}
+
 void PixmanPainter::fill(uint32_t premultiplied) {
-    std::fill(pixels_, pixels_ + size_t(width_) * size_t(height_), premultiplied);
+    if (!target_) return;
+    const auto fillBox = [&](const pixman_box32_t& b) {
+        if (b.x2 > b.x1 && b.y2 > b.y1)
+            pixman_fill(pixels_, width_, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1, premultiplied);
+    };
+    if (clip_.empty()) {
+        fillBox(clipExtents_);
+        return;
+    }
+    for (const pixman_box32_t& b : clip_) fillBox(b);
 }
 
 void PixmanPainter::darken(float alpha) {
@@ -112,10 +141,10 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         texel.a = -texel.a;
         texel.tx = draw.contentSize.width;
     }
-    const AffineTransform m = texel.then(draw.toSurface);
+    AffineTransform m = texel.then(draw.toSurface);
     AffineTransform toTexel;
     if (!finite(m) || !invert(m, toTexel)) return;
-    const Rect box = m.applyToRect({0, 0, tw, th});
+    Rect box = m.applyToRect({0, 0, tw, th});
     // Only a box that meets the surface is drawn (a NaN box meets nothing).
     if (!(box.maxX() > 0 && box.minX() < width_ && box.maxY() > 0 && box.minY() < height_)) return;
     // Texel steps are taken in 16.16 fixed point: a draw shrunk further than this (a particle
@@ -125,8 +154,15 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         return;
 
     const bool axisAligned = near(m.b, 0) && near(m.c, 0);
-    const bool plainCopy =
-        axisAligned && near(m.a, 1) && near(m.d, 1) && whole(m.tx) && whole(m.ty);
+    const bool unscaled = axisAligned && near(m.a, 1) && near(m.d, 1);
+    // An unscaled, unturned draw at a fractional position lands on whole pixels: a copy
+    // instead of a blur of four neighbours, at a fraction of the cost.
+    const bool plainCopy = unscaled;
+    if (unscaled && !(whole(m.tx) && whole(m.ty))) {
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+        box = m.applyToRect({0, 0, tw, th});
+    }
     // Axis-aligned draws cover whole pixels exactly; turned ones cover every touched pixel.
     // Edges are clamped to just outside the surface before they become ints.
     const auto inX = [&](float v) { return std::clamp(v, -1.f, float(width_) + 1); };
@@ -142,6 +178,9 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, width_), y1 = std::min(y1, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    if (x1 <= clipExtents_.x1 || x0 >= clipExtents_.x2 || y1 <= clipExtents_.y1 ||
+        y0 >= clipExtents_.y2)
+        return;  // nothing of it is inside the clip
 
     // Colour does not matter to an eraser; white needs no tint.
     const bool needsTint =
@@ -158,8 +197,17 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
     // path for them.
     const std::optional<BlitOp> turnedOp = turnedOperator(op);
     if (!axisAligned && !tintWhileDrawing && turnedOp) {
-        blitAffine({pixels_, width_, height_}, sourcePixels, texture->width(), texture->height(),
-                   toTexel, x0, y0, x1, y1, *turnedOp, uint32_t(std::lround(opacity * 256)));
+        const PixelBuffer target{pixels_, width_, height_};
+        const uint32_t alpha = uint32_t(std::lround(opacity * 256));
+        const ClipBox box{x0, y0, x1, y1};
+        if (clip_.empty()) {
+            blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box, box,
+                       *turnedOp, alpha);
+        } else {
+            for (const pixman_box32_t& c : clip_)
+                blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box,
+                           {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha);
+        }
         return;
     }
 
@@ -202,7 +250,11 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         pixman_image_unref(tint);
     } else {
         pixman_image_t* mask = opacity < 1 ? solidMask(0, 0, 0, opacity, false) : nullptr;
-        pixman_image_composite32(op, source, mask, target_, srcX, srcY, 0, 0, x0, y0, w, h);
+        // An opaque picture drawn whole and unturned replaces what is under it: "over" and
+        // "source" give the same pixels, and "source" reads nothing of the target.
+        const bool replaces = op == PIXMAN_OP_OVER && !mask && axisAligned && texture->opaque();
+        pixman_image_composite32(replaces ? PIXMAN_OP_SRC : op, source, mask, target_, srcX, srcY,
+                                 0, 0, x0, y0, w, h);
         if (mask) pixman_image_unref(mask);
     }
     pixman_image_unref(source);

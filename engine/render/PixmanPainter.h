@@ -1,10 +1,14 @@
 #pragma once
 // A Painter that draws into a premultiplied a8r8g8b8 pixel buffer with pixman: bilinear
-// filtering for scaled or rotated draws, a plain copy path for whole-pixel offsets, opacity as
-// a solid mask, tints from the tint cache (or applied while drawing when they change often).
+// filtering for scaled or rotated draws, a plain copy path for unscaled unturned draws (at
+// fractional positions too: they are snapped to whole pixels), pictures known to be opaque
+// copied over what is under them, opacity as a solid mask, tints from the tint cache (or
+// applied while drawing when they change often). Drawing can be limited to a region; the
+// pixels inside it are then exactly those a drawing of the whole surface gives.
 #include <pixman.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/Painter.h"
 
@@ -24,7 +28,10 @@ class PixmanPainter : public Painter {
     // written, so it is skipped.
     void setTargetTexture(const Texture* texture) { target_texture_ = texture; }
 
-    // Whole-target fills with a premultiplied colour.
+    // Limits drawing and fills to `region` (surface pixels, copied); null lifts the limit.
+    void setClip(const pixman_region32_t* region);
+
+    // Fills the target (within the clip) with a premultiplied colour.
     void fill(uint32_t premultiplied);
     // Black over everything with alpha 0..1 (fades).
     void darken(float alpha);
@@ -38,6 +45,8 @@ class PixmanPainter : public Painter {
     uint32_t* pixels_;
     int width_, height_;
     const Texture* target_texture_ = nullptr;
+    std::vector<pixman_box32_t> clip_;  // empty: the whole target
+    pixman_box32_t clipExtents_;
 };
 
 }  // namespace engine

@@ -4,20 +4,30 @@
 
 namespace engine {
 
-void drawTree(Node* node, Painter& painter, const AffineTransform& nodeToSurface,
-              float inheritedOpacity) {
+void visitDraws(Node* node, const AffineTransform& nodeToSurface, const DrawVisitor& visit,
+                float inheritedOpacity) {
     if (!node || !node->isVisible()) return;
     const float displayed = node->opacity() / 255.f * inheritedOpacity;
     const float passedDown = node->cascadeOpacity() ? displayed : 1.f;
     const auto& children = node->children();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        drawTree(children[i], painter, children[i]->toParentTransform().then(nodeToSurface),
-                 passedDown);
-    if (displayed > 0) node->draw(painter, nodeToSurface, displayed);
+        visitDraws(children[i], children[i]->toParentTransform().then(nodeToSurface), visit,
+                   passedDown);
+    if (displayed > 0) visit(node, nodeToSurface, displayed);
     for (; i < children.size(); ++i)
-        drawTree(children[i], painter, children[i]->toParentTransform().then(nodeToSurface),
-                 passedDown);
+        visitDraws(children[i], children[i]->toParentTransform().then(nodeToSurface), visit,
+                   passedDown);
+}
+
+void drawTree(Node* node, Painter& painter, const AffineTransform& nodeToSurface,
+              float inheritedOpacity) {
+    visitDraws(
+        node, nodeToSurface,
+        [&](Node* n, const AffineTransform& toSurface, float opacity) {
+            n->draw(painter, toSurface, opacity);
+        },
+        inheritedOpacity);
 }
 
 AffineTransform exactFit(Size design, Size surface) {

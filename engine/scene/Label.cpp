@@ -82,6 +82,7 @@ void Label::layout() {
     if (rendered_) rendered_->release();
     rendered_ = texture;
     setContentSize(image.contentSize);
+    changed();
 }
 
 void Label::draw(Painter& painter, const AffineTransform& toSurface, float opacity) {
@@ -95,6 +96,11 @@ void Label::draw(Painter& painter, const AffineTransform& toSurface, float opaci
     draw.tint = color();
     draw.blend = blendFunc();
     painter.drawTexture(draw);
+}
+
+Rect Label::drawnBounds(const AffineTransform& toSurface) const {
+    if (!rendered_ || rendered_->empty()) return {};
+    return toSurface.applyToRect({{0, 0}, contentSize()});
 }
 
 }  // namespace engine

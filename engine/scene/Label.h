@@ -32,6 +32,7 @@ class Label : public Node {
     int outlineWidth() const { return outlineWidth_; }
 
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
+    Rect drawnBounds(const AffineTransform& toSurface) const override;
     ~Label() override;
 
   private:

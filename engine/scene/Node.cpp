@@ -10,11 +10,12 @@
 namespace engine {
 namespace {
 uint64_t nextArrival = 0;
+uint64_t nextDrawId = 0;
 // The key of the per-frame update timer; user keys never start with '<'.
 const std::string kUpdateKey = "<update>";
 }  // namespace
 
-Node::Node() = default;
+Node::Node() : drawId_(++nextDrawId) {}
 
 Node* Node::create() {
     Node* node = new (std::nothrow) Node();
@@ -52,6 +53,7 @@ void Node::addChild(Node* child, int z) {
     child->arrival_ = ++nextArrival;
     if (!children_.empty() && children_.back()->z_ > z) childrenSorted_ = false;
     children_.push_back(child);
+    noteDrawChange();
     if (running_) child->onEnter();
 }
 
@@ -72,6 +74,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
     child->release();
+    noteDrawChange();
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -82,6 +85,7 @@ void Node::removeAllChildren(bool cleanup) {
     std::vector<Node*> leaving;
     leaving.swap(children_);
     childrenSorted_ = true;
+    noteDrawChange();
     for (Node* child : leaving) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
@@ -120,6 +124,7 @@ void Node::setLocalZOrder(int z) {
     // A node whose z changes counts as the latest arrival among its new equals.
     arrival_ = ++nextArrival;
     if (parent_) parent_->childrenSorted_ = false;
+    noteDrawChange();
 }
 
 // --- geometry --------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/DrawChanges.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -88,14 +89,26 @@ class Node : public Ref {
         dirty();
     }
     float rotation() const { return rotation_; }
-    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual void setOpacity(uint8_t o) {
+        opacity_ = o;
+        changed();
+    }
     uint8_t opacity() const { return opacity_; }
-    virtual void setColor(Color3B c) { color_ = c; }
+    virtual void setColor(Color3B c) {
+        color_ = c;
+        changed();
+    }
     Color3B color() const { return color_; }
     // Whether this node's opacity multiplies into its children's (off by default).
-    void setCascadeOpacity(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacity(bool on) {
+        cascadeOpacity_ = on;
+        changed();
+    }
     bool cascadeOpacity() const { return cascadeOpacity_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) {
+        visible_ = v;
+        changed();
+    }
     bool isVisible() const { return visible_; }
     void setLocalZOrder(int z);
     int localZOrder() const { return z_; }
@@ -108,9 +121,15 @@ class Node : public Ref {
         dirty();
     }
     Size contentSize() const { return contentSize_; }
-    virtual void setFlippedX(bool f) { flippedX_ = f; }
+    virtual void setFlippedX(bool f) {
+        flippedX_ = f;
+        changed();
+    }
     bool isFlippedX() const { return flippedX_; }
-    void setBlendFunc(BlendFunc f) { blend_ = f; }
+    void setBlendFunc(BlendFunc f) {
+        blend_ = f;
+        changed();
+    }
     BlendFunc blendFunc() const { return blend_; }
     // Node-local offset used by the orbit-camera flip: the horizontal squash of a card turning
     // about its vertical axis (1 = facing the viewer, 0 = edge on, negative = seen from behind).
@@ -168,9 +187,32 @@ class Node : public Ref {
     // Stable order of insertion among equal z.
     uint64_t arrivalOrder() const { return arrival_; }
 
+    // --- for drawing only what changed ------------------------------------------------------
+    // Unique for the run (an address may be reused by a later node).
+    uint64_t drawId() const { return drawId_; }
+    // Bumped by every setter that changes how this node itself draws.
+    uint64_t changes() const { return changes_; }
+    // The surface box `draw` paints within, for the same `toSurface`; empty when it paints
+    // nothing. A node kind that draws says so here.
+    virtual Rect drawnBounds(const AffineTransform& /*toSurface*/) const { return {}; }
+    // The version of a picture the node shows whose pixels change in place (a canvas).
+    virtual uint64_t pictureVersion() const { return 0; }
+    // The surface box `draw` covers with fully opaque pixels (replacing what was under it).
+    virtual Rect opaqueBounds(const AffineTransform& /*toSurface*/, float /*opacity*/) const {
+        return {};
+    }
+
   protected:
     Node();
-    void dirty() { transformDirty_ = true; }
+    void dirty() {
+        transformDirty_ = true;
+        changed();
+    }
+    // What this node draws changed (a setter of a node kind calls it).
+    void changed() {
+        ++changes_;
+        noteDrawChange();
+    }
 
   private:
     void sortChildren() const;
@@ -195,6 +237,8 @@ class Node : public Ref {
     bool running_ = false;
     bool paused_ = true;  // timers and actions held (not running, or paused by hand)
     uint64_t arrival_ = 0;
+    uint64_t drawId_;
+    uint64_t changes_ = 0;
     mutable AffineTransform toParent_;
     mutable bool transformDirty_ = true;
     // Where the event dispatcher last met this node walking the running tree in drawing order.

@@ -183,10 +183,14 @@ ParticleSystem* ParticleSystem::createGalaxy(int particleCount) {
     return system;
 }
 
-void ParticleSystem::setTexture(Texture* texture) { state_->texture = texture; }
+void ParticleSystem::setTexture(Texture* texture) {
+    state_->texture = texture;
+    changed();
+}
 
 void ParticleSystem::setTexture(const std::string& file) {
     state_->texture = Director::instance().textures().add(file);
+    changed();
 }
 
 void ParticleSystem::resetSystem() {
@@ -194,6 +198,7 @@ void ParticleSystem::resetSystem() {
     state_->elapsed = 0;
     state_->emitCounter = 0;
     state_->particles.clear();
+    changed();
 }
 
 void ParticleSystem::stopSystem() {
@@ -213,6 +218,7 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::update(float dt) {
     State& s = *state_;
     if (dt <= 0) return;
+    if (!s.particles.empty()) changed();  // they move, fade and die
     if (s.active) {
         const float rate = s.config.emissionRate();
         if (rate > 0) {
@@ -233,10 +239,14 @@ void ParticleSystem::update(float dt) {
         if (p.timeToLive > 0) s.step(p, dt);
     }
     std::erase_if(s.particles, [](const Particle& p) { return p.timeToLive <= 0; });
+    if (!s.particles.empty()) changed();  // new ones were born
 }
 
-void ParticleSystem::draw(Painter& painter, const AffineTransform& toSurface, float opacity) {
-    State& s = *state_;
+// Each living particle as a draw of the texture; `use` is called once per particle.
+template <typename Use>
+void ParticleSystem::eachParticleDraw(const AffineTransform& toSurface, float opacity,
+                                      Use&& use) const {
+    const State& s = *state_;
     if (s.particles.empty() || !s.texture || s.texture->empty()) return;
     const bool free = s.config.positions == ParticlePositions::Free;
     const AffineTransform fromWorld = free ? fromWorldTransform() : AffineTransform::identity();
@@ -255,8 +265,22 @@ void ParticleSystem::draw(Painter& painter, const AffineTransform& toSurface, fl
         draw.opacity = p.color.a * opacity;
         draw.tint = {uint8_t(std::lround(p.color.r * 255)), uint8_t(std::lround(p.color.g * 255)),
                      uint8_t(std::lround(p.color.b * 255))};
-        painter.drawTexture(draw);
+        use(draw);
     }
+}
+
+void ParticleSystem::draw(Painter& painter, const AffineTransform& toSurface, float opacity) {
+    eachParticleDraw(toSurface, opacity, [&](const TextureDraw& d) { painter.drawTexture(d); });
+}
+
+Rect ParticleSystem::drawnBounds(const AffineTransform& toSurface) const {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    eachParticleDraw(toSurface, 1, [&](const TextureDraw& d) {
+        const Rect box = d.toSurface.applyToRect({{0, 0}, d.contentSize});
+        x0 = std::min(x0, box.minX()), y0 = std::min(y0, box.minY());
+        x1 = std::max(x1, box.maxX()), y1 = std::max(y1, box.maxY());
+    });
+    return x0 <= x1 && y0 <= y1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
 }  // namespace engine

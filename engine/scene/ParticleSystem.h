@@ -30,11 +30,14 @@ class ParticleSystem : public Node {
     void update(float dt) override;  // scheduled every frame while in the running scene
     void onEnter() override;
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
+    Rect drawnBounds(const AffineTransform& toSurface) const override;
 
     ParticleSystem();
     ~ParticleSystem() override;
 
   private:
+    template <typename Use>
+    void eachParticleDraw(const AffineTransform& toSurface, float opacity, Use&& use) const;
     struct State;
     std::unique_ptr<State> state_;
     std::string file_;

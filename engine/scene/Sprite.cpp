@@ -37,6 +37,7 @@ void Sprite::setTexture(const std::string& file) {
 
 void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
+    changed();
     file_ = texture ? texture->file() : std::string();
     // An image that could not be loaded leaves nothing to draw or hit.
     setContentSize(texture ? texture->size() : Size{});
@@ -53,6 +54,21 @@ void Sprite::draw(Painter& painter, const AffineTransform& toSurface, float opac
     d.blend = blendFunc();
     d.flipX = isFlippedX();
     painter.drawTexture(d);
+}
+
+Rect Sprite::drawnBounds(const AffineTransform& toSurface) const {
+    if (!texture_ || texture_->empty()) return {};
+    return toSurface.applyToRect({{0, 0}, contentSize()});
+}
+
+uint64_t Sprite::pictureVersion() const { return texture_ ? texture_->version() : 0; }
+
+Rect Sprite::opaqueBounds(const AffineTransform& toSurface, float opacity) const {
+    if (!texture_ || !texture_->opaque() || opacity < 1 || !(blendFunc() == BlendFunc::normal()))
+        return {};
+    // Only an unturned draw fills its box to the edges.
+    if (toSurface.b != 0 || toSurface.c != 0) return {};
+    return toSurface.applyToRect({{0, 0}, contentSize()});
 }
 
 }  // namespace engine

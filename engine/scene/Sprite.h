@@ -25,6 +25,9 @@ class Sprite : public Node {
     Texture* texture() const { return texture_.get(); }
 
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
+    Rect drawnBounds(const AffineTransform& toSurface) const override;
+    uint64_t pictureVersion() const override;
+    Rect opaqueBounds(const AffineTransform& toSurface, float opacity) const override;
 
   protected:
     RefPtr<Texture> texture_;

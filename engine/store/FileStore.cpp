@@ -1,6 +1,7 @@
 #include "engine/store/FileStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,14 +78,65 @@ std::optional<StoreValue> fromJson(const json& entry) {
     return std::nullopt;
 }
 
-// Whole file, or nothing when it cannot be read.
+// What kind of thing stands at `path` ("a folder", "a device", ...), or nothing when it is a
+// regular file (after links) or nothing stands there.
+std::optional<std::string> notARegularFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) {
+        // A dangling link is not missing: writing through it would make a file elsewhere.
+        if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(path, ec)))
+            return "a link to nothing";
+        return std::nullopt;
+    }
+    switch (status.type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a pipe";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "a device";
+        default:
+            return "not a regular file";
+    }
+}
+
+// Whole file, or nothing when it cannot be read. Opened without blocking and checked once open,
+// so a pipe or device put there meanwhile is never waited on.
 std::optional<std::string> readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::string text;
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        text.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+// Opens a fresh temporary file for writing, never through a link or into a pipe or device
+// left at that name.
+int openTemporary(const fs::path& temp) {
+    struct stat info {};
+    if (::lstat(temp.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            errno = EEXIST;
+            return -1;
+        }
+        ::unlink(temp.c_str());  // left by an interrupted flush
+    }
+    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 // The entries, or nothing when the text is not a store file.
@@ -131,8 +183,29 @@ bool syncDirectory(const fs::path& directory) {
 
 }  // namespace
 
+std::optional<std::string> FileStore::unusable(const fs::path& file) {
+    if (auto kind = notARegularFile(file))
+        return file.string() + " is " + *kind + ", not a store file";
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(folder, ec))
+        return "no folder " + folder.string() + " for the store file";
+    return std::nullopt;
+}
+
 FileStore::FileStore(fs::path file) : file_(std::move(file)) {
     std::error_code ec;
+    if (auto kind = notARegularFile(file_)) {
+        memoryOnly_ = true;
+        ENGINE_LOG_WARN(kTag, "%s is %s, not a store file; settings are kept in memory only",
+                        file_.c_str(), kind->c_str());
+        return;
+    }
+    // Through a link, the file it names is the store: replacing the link would cut it off.
+    if (fs::is_symlink(fs::symlink_status(file_, ec))) {
+        const fs::path target = fs::canonical(file_, ec);
+        if (!ec) file_ = target;
+    }
     if (!fs::exists(fs::symlink_status(file_, ec))) return;  // first start: empty store
     const auto text = readText(file_);
     auto entries = text ? parse(*text) : std::nullopt;
@@ -182,14 +255,19 @@ void FileStore::set(const std::string& key, const StoreValue& value) {
 }
 
 void FileStore::flush() {
-    if (!dirty_) return;
+    if (!dirty_ || memoryOnly_) return;
+    // Something may have taken the file's place since the start.
+    if (auto kind = notARegularFile(file_)) {
+        ENGINE_LOG_WARN(kTag, "%s is now %s; not replaced", file_.c_str(), kind->c_str());
+        return;
+    }
     json document = json::object();
     for (const auto& [key, value] : entries_) document[key] = toJson(value);
     const std::string data = document.dump(2) + "\n";
 
     fs::path temp = file_;
     temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = openTemporary(temp);
     if (fd < 0) {
         ENGINE_LOG_WARN(kTag, "cannot write %s: %s", temp.c_str(), std::strerror(errno));
         return;  // still dirty: the next flush tries again

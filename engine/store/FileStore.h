@@ -2,7 +2,9 @@
 // The store as a JSON file. Writes are atomic: a temporary file beside it is written, synced and
 // renamed over the old one, so a crash leaves the old file or the new one, never a torn one.
 // A missing file is an empty store; a corrupt one is kept aside as "<name>.corrupt-<n>", reported
-// once, and the store starts empty.
+// once, and the store starts empty. A path that is not a regular file (a folder, a device, a
+// pipe) is never read, moved, replaced or opened for writing: the store stays in memory only.
+// A symbolic link to a store file is followed: the file it names is the one kept up to date.
 #include <filesystem>
 #include <unordered_map>
 
@@ -13,6 +15,9 @@ namespace engine {
 class FileStore : public StoreBackend {
   public:
     explicit FileStore(std::filesystem::path file);
+    // Why `file` cannot hold a store (it exists and is not a regular file, or its folder is
+    // missing), or nothing when it can. Front doors ask before they start.
+    static std::optional<std::string> unusable(const std::filesystem::path& file);
     std::optional<StoreValue> get(const std::string& key) override;
     void set(const std::string& key, const StoreValue& value) override;
     void flush() override;  // writes only when something changed
@@ -29,6 +34,7 @@ class FileStore : public StoreBackend {
     std::unordered_map<std::string, StoreValue> entries_;
     bool dirty_ = false;
     bool crashBeforeRename_ = false;
+    bool memoryOnly_ = false;  // the path is not a store file: nothing is written there
 };
 
 }  // namespace engine

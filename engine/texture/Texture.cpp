@@ -1,5 +1,6 @@
 #include "engine/texture/Texture.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -20,6 +21,8 @@ Texture* Texture::create(int width, int height, std::vector<uint32_t> pixels,
     texture->width_ = width;
     texture->height_ = height;
     texture->pixels_ = std::move(pixels);
+    texture->opaque_ = std::all_of(texture->pixels_.begin(), texture->pixels_.end(),
+                                   [](uint32_t p) { return p >= 0xff000000u; });
     texture->file_ = file;
     texture->autorelease();
     return texture;
@@ -30,7 +33,7 @@ void Texture::resize(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_.assign(size_t(width) * size_t(height), 0);
-    ++version_;
+    markChanged();
 }
 
 }  // namespace engine

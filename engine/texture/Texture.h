@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawChanges.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -24,13 +25,20 @@ class Texture : public Ref {
 
     const uint32_t* pixels() const { return pixels_.data(); }
     uint32_t* mutablePixels() {
-        ++version_;
+        markChanged();
         return pixels_.data();
     }
     // Bumped whenever the pixels may have changed, so derived images (tinted copies) can be
     // cached by (texture, version).
     uint64_t version() const { return version_; }
-    void markChanged() { ++version_; }
+    void markChanged() {
+        ++version_;
+        opaque_ = false;  // no longer known
+        noteDrawChange();
+    }
+    // Every pixel fully opaque, as found when the texture was made (so it can be drawn by
+    // replacing what is under it).
+    bool opaque() const { return opaque_; }
     // Unique for the whole run, unlike the address (which a new texture may reuse): caches of
     // derived images key on it.
     uint64_t serial() const { return serial_; }
@@ -41,6 +49,7 @@ class Texture : public Ref {
     std::vector<uint32_t> pixels_;
     std::string file_;
     uint64_t version_ = 0;
+    bool opaque_ = false;
     uint64_t serial_ = nextSerial();
     static uint64_t nextSerial() {
         static std::atomic<uint64_t> next{0};

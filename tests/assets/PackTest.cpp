@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <pugixml.hpp>
 #include <random>
 #include <set>
@@ -13,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "assets/AssetPack.h"
+#include "desktop/SoundDecoder.h"
 #include "engine/texture/ImageDecoder.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +87,58 @@ TEST_F(Pack, CheckNamesARemovedFileAndAnExtraOne) {
     fs::remove(dir() / "Splash2.png");
     fs::rename(aside, gone);
     EXPECT_EQ(assets::runAssetsCommand({"--check", dir().string()}, out, err), 0);
+}
+
+// The sound decoder the program hands to the check.
+bool soundDecodes(std::span<const uint8_t> bytes, std::string* why) {
+    return desktop::decodeSound(bytes, why).has_value();
+}
+
+// Present is not enough: an image, a particle file (or the texture it embeds) or a sound that
+// does not decode is reported broken, by name, and fails the check.
+TEST_F(Pack, CheckDecodesWhatIsThere) {
+    EXPECT_TRUE(assets::checkPack(dir(), soundDecodes).broken.empty())
+        << assets::checkPack(dir(), soundDecodes).broken.front();
+
+    const std::string plist = readFile(dir() / "Falling_Star.plist");
+    std::string embedsGarbage = plist;
+    const std::string named = "<string>Star_Particle_Image.png</string>";
+    ASSERT_NE(embedsGarbage.find(named), std::string::npos);
+    embedsGarbage.replace(embedsGarbage.find(named), named.size(),
+                          "<string>nowhere.png</string>\n\t<key>textureImageData</key>\n\t"
+                          "<string>not base64 at all!</string>");
+    struct Damage {
+        const char* file;
+        std::string bytes;
+    };
+    const Damage damages[] = {
+        {"Splash.png", "\x89PNG\r\n\x1a\n but nothing after the signature"},
+        {"Falling_MultiColor_Star.plist", "<plist><dict><key>maxParticles</key>"},
+        {"Falling_Star.plist", embedsGarbage},
+        {"Good_Job.mp3", std::string(4000, '\x55')},
+    };
+    std::map<std::string, std::string> kept;
+    for (const auto& d : damages) {
+        kept[d.file] = readFile(dir() / d.file);
+        std::ofstream(dir() / d.file, std::ios::binary | std::ios::trunc) << d.bytes;
+    }
+    const auto check = assets::checkPack(dir(), soundDecodes);
+    std::ostringstream out, err;
+    const int status =
+        assets::runAssetsCommand({"--check", dir().string()}, out, err, soundDecodes);
+    for (const auto& [file, bytes] : kept)
+        std::ofstream(dir() / file, std::ios::binary | std::ios::trunc) << bytes;
+
+    ASSERT_EQ(check.broken.size(), 4u) << out.str();
+    for (size_t i = 0; i < check.broken.size(); ++i) {
+        const std::string file = check.broken[i].substr(0, check.broken[i].find(':'));
+        EXPECT_TRUE(kept.count(file)) << check.broken[i];
+    }
+    EXPECT_TRUE(check.missing.empty());
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.str().find("broken: Good_Job.mp3"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("4 broken"), std::string::npos) << out.str();
+    EXPECT_EQ(assets::runAssetsCommand({"--check", dir().string()}, out, err, soundDecodes), 0);
 }
 
 TEST_F(Pack, ImagesDecodeAtTheirManifestSize) {

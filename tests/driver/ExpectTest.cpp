@@ -79,6 +79,18 @@ TEST_F(Expect, MarkStartsANewWindow) {
     EXPECT_TRUE(check("expect sound a.mp3") == std::nullopt);
 }
 
+// A run without marks (the monkey) keeps each name once, not every event: its memory stays flat.
+TEST_F(Expect, LongRunWithoutMarksKeepsEachNameOnce) {
+    for (int i = 0; i < 100000; ++i) {
+        log.record("sound", {{"file", i % 2 ? "a.mp3" : "b.mp3"}});
+        log.record("host", {{"method", "showMore"}});
+    }
+    EXPECT_EQ(log.soundsSinceMark(), (std::vector<std::string>{"b.mp3", "a.mp3"}));
+    EXPECT_EQ(log.hostsSinceMark(), std::vector<std::string>{"showMore"});
+    EXPECT_TRUE(check("expect sound a.mp3") == std::nullopt);
+    EXPECT_EQ(log.eventCount(), 200000u);
+}
+
 TEST_F(Expect, NodeThatLeavesTheWindowIsNoLongerSeen) {
     EXPECT_FALSE(check("expect node box.png hidden") == std::nullopt);
     onScreen->setPosition(2000, 2000);

@@ -1,8 +1,10 @@
 // `mapleday --headless` as a whole, in process: exit statuses and their messages, the event
 // log, the store file, and a short monkey run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -80,6 +82,41 @@ TEST_F(Headless, ExitStatusesNameTheLineAndWhatWasSeen) {
         EXPECT_EQ(run(c.script, c.options), c.status) << c.script << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << c.script << " -> " << err;
     }
+}
+
+// Paths given by mistake: one line naming the option, exit 2, and nothing at the path touched.
+TEST_F(Headless, BadPathsAreNamedAndLeftAlone) {
+    std::filesystem::create_directories(path("folder/inside"));
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    std::ofstream(path("script.txt")) << "wait 0.1\n";
+    const std::string assets = MAPLEDAY_ASSETS_DIR;
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--script", path("folder")}, "--script"},
+        {{"--script", path("absent.txt")}, "--script"},
+        {{"--script", path("script.txt"), "--store", path("folder")}, "--store"},
+        {{"--script", path("script.txt"), "--store", "/dev/null"}, "--store"},
+        {{"--script", path("script.txt"), "--store", path("pipe")}, "--store"},
+        {{"--script", path("script.txt"), "--store", path("no/such/store.json")}, "--store"},
+        {{"--script", path("script.txt"), "--assets", path("no_such_assets")}, "--assets"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--no-render", "--assets", assets};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        testing::internal::CaptureStderr();
+        const int status = driver::runHeadless(args);
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << c.args[1] << ": " << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder/inside")));
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3)
+        << "nothing moved aside or written beside them";
 }
 
 TEST_F(Headless, LogRecordsTheStartAndTheFirstScenesAtFrameTimes) {

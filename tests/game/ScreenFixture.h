@@ -114,6 +114,10 @@ class ScreenFixture : public ::testing::Test {
         return parent ? parent->toWorldSpace(box.center()) : box.center();
     }
     void tapNode(const engine::Node* node) { tap(centreOf(node)); }
+    // Parked: its bounding box lies wholly outside the window, so it is neither seen nor hit.
+    static bool offWindow(const engine::Node* node) {
+        return !node->boundingBox().intersectsRect({0, 0, 1024, 768});
+    }
     void backKey() { engine::Director::instance().keyReleased(6); }
 
     // --- what happened --------------------------------------------------------------------------

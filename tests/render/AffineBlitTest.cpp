@@ -68,8 +68,16 @@ TEST(AffineBlitTest, MatchesPixmansBilinearDrawing) {
             const std::vector<uint32_t> want =
                 reference(background, image, toTexel, op.reference, opacity);
             std::vector<uint32_t> got = background;
-            blitAffine({got.data(), 40, 40}, image.data(), 13, 9, toTexel, 0, 0, 40, 40, op.op,
+            const ClipBox whole{0, 0, 40, 40};
+            blitAffine({got.data(), 40, 40}, image.data(), 13, 9, toTexel, whole, whole, op.op,
                        uint32_t(opacity * 256));
+            // drawn clip by clip, the same pixels exactly
+            std::vector<uint32_t> pieces = background;
+            for (const ClipBox& clip : {ClipBox{0, 0, 17, 23}, ClipBox{17, 0, 40, 23},
+                                        ClipBox{0, 23, 40, 40}})
+                blitAffine({pieces.data(), 40, 40}, image.data(), 13, 9, toTexel, whole, clip,
+                           op.op, uint32_t(opacity * 256));
+            EXPECT_EQ(pieces, got);
             int worst = 0;
             for (size_t i = 0; i < got.size(); ++i)
                 for (int shift : {0, 8, 16, 24})

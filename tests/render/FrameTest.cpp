@@ -1,6 +1,13 @@
-// Whole frames through the director: the design fit and the two transitions.
+// Whole frames through the director: the design fit, the two transitions, and drawing only
+// what changed.
+#include <functional>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Director.h"
+#include "engine/render/FontResolver.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -87,6 +94,74 @@ TEST_F(FrameTest, RoundFadeClosesAndOpensACircle) {
     EXPECT_EQ(pixel(63, 47).b, 0);
     d.stepFrame(0.25);
     EXPECT_EQ(pixel(63, 47).b, 255);
+}
+
+// A frame in which nothing changed leaves the surface alone (a mark made on it stays), and
+// each kind of change is redrawn exactly as a full redraw would draw it.
+TEST_F(FrameTest, OnlyWhatChangedIsRedrawnAndMatchesAFullRedraw) {
+    Director& d = Director::instance();
+    d.setSurfaceSize({80, 60});  // not the design size: the fit scales every box
+    Scene* scene = filled(kRed);
+    Sprite* a = sprite(solidTexture(6, 4, kBlue), {8, 8}, {0.5f, 0.5f});
+    Sprite* b = sprite(solidTexture(5, 5, 0x80008000u), {10, 9}, {0.5f, 0.5f});
+    Label* label = Label::create("Hi", kFallbackFamily, 8);
+    label->setPosition(20, 16);
+    RenderTexture* canvas = RenderTexture::create(10, 6);
+    canvas->setPosition(24, 5);
+    ParticleSystem* galaxy = ParticleSystem::createGalaxy(20);
+    galaxy->setPosition(6, 18);
+    for (Node* n : std::initializer_list<Node*>{a, b, label, canvas, galaxy}) scene->addChild(n);
+    d.runWithScene(scene);
+    d.stepFrame(0);
+    compositor_.renderFrame(surface_);
+
+    surface_.pixels[0] = kWhite;  // nothing changes: nothing is drawn over the mark
+    compositor_.renderFrame(surface_);
+    EXPECT_EQ(surface_.pixels[0], kWhite);
+    surface_.pixels[0] = kRed;
+    Compositor::checkAgainstFullRedraw(true);
+
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    RefPtr<Texture> stamp(solidTexture(3, 3, kGreen));
+    const Change changes[] = {
+        {"moved", [&] { a->setPosition(9.5f, 7.25f); }},
+        {"turned", [&] { a->setRotation(30); }},
+        {"scaled", [&] { b->setScale(1.7f); }},
+        {"new picture", [&] { b->setTexture(solidTexture(2, 7, kWhite)); }},
+        {"faded", [&] { b->setOpacity(90); }},
+        {"tinted",
+         [&] {
+             a->setColor({255, 0, 0});
+         }},
+        {"hidden", [&] { a->setVisible(false); }},
+        {"shown", [&] { a->setVisible(true); }},
+        {"z swapped", [&] { a->setLocalZOrder(5); }},
+        {"child added",
+         [&] {
+             b->addChild(sprite(solidTexture(2, 2, kWhite), {0, 0}));
+         }},
+        {"removed", [&] { b->removeFromParent(); }},
+        {"label text", [&] { label->setText("Hello"); }},
+        {"canvas stamped",
+         [&] {
+             canvas->begin();
+             canvas->drawInto(sprite(stamp.get(), {4, 3}));
+             canvas->end();
+         }},
+        {"particles ran", [&] { d.stepFrame(1.0 / 60); }},
+        {"scene moved", [&] { scene->setPosition(1, -1); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        compositor_.renderFrame(surface_);
+        const Compositor::DamageCheck check = Compositor::damageCheck();
+        EXPECT_EQ(check.mismatches, 0) << check.first;
+    }
+    Compositor::checkAgainstFullRedraw(false);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -200,3 +201,75 @@ TEST(FileStore, EachCorruptFileGetsTheFirstFreeName) {
 }
 
 }  // namespace
+
+// A path that is not a store file is never moved aside, replaced, or opened for writing (a
+// pipe is not even opened: reading one would wait for a writer that never comes).
+TEST(FileStore, PathThatIsNotARegularFileIsLeftAlone) {
+    ScratchDir dir;
+    const auto folder = dir / "folder";
+    std::filesystem::create_directories(folder / "inside");
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto dangling = dir / "dangling";
+    std::filesystem::create_symlink(dir / "nowhere", dangling);
+    const std::filesystem::path paths[] = {folder, pipe, "/dev/null", dangling};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.string());
+        EXPECT_TRUE(FileStore::unusable(path).has_value());
+        ::testing::internal::CaptureStderr();
+        {
+            KeyValueStore store = openStore(path);
+            store.setInt("SpineIndex", 1);
+            store.flush();
+            EXPECT_EQ(store.getInt("SpineIndex"), 1) << "kept in memory";
+        }
+        ::testing::internal::GetCapturedStderr();
+        std::error_code ec;
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".corrupt-1", ec));
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp", ec));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+    EXPECT_FALSE(FileStore::unusable(dir / "store.json").has_value()) << "missing is fine";
+    EXPECT_TRUE(FileStore::unusable(dir / "no" / "store.json").has_value()) << "no folder";
+}
+
+// Through a link the named file is kept up to date; the link stays a link.
+TEST(FileStore, LinkToAStoreFileIsWrittenThrough) {
+    ScratchDir dir;
+    const auto real = dir / "real.json";
+    const auto link = dir / "link.json";
+    {
+        KeyValueStore store = openStore(real);
+        store.setInt("SpineIndex", 1);
+        store.flush();
+    }
+    std::filesystem::create_symlink(real, link);
+    {
+        KeyValueStore store = openStore(link);
+        EXPECT_EQ(store.getInt("SpineIndex"), 1);
+        store.setInt("SpineIndex", 2);
+        store.flush();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(openStore(real).getInt("SpineIndex"), 2);
+}
+
+// A temporary name taken by something that is not a file is not written into.
+TEST(FileStore, TemporaryNameThatIsNotAFileIsNotWrittenInto) {
+    ScratchDir dir;
+    const auto file = dir / "store.json";
+    const auto elsewhere = dir / "elsewhere";
+    std::filesystem::create_symlink(elsewhere, dir / "store.json.tmp");
+    ::testing::internal::CaptureStderr();
+    {
+        KeyValueStore store = openStore(file);
+        store.setInt("SpineIndex", 1);
+        store.flush();
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}

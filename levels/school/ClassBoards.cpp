@@ -1,0 +1,13 @@
+// The boards of the classroom, in creation order: each builds its nodes into the hub in this
+// order, and the hub calls them in this order (ClassBoard.h). A board joins with one line here:
+// the drawing tools first (their nodes come first in the scene), then the animals, then spell
+// it out, then the number and letter cards (made after the menu, by `buildAfterMenu`).
+#include <memory>
+#include <vector>
+
+#include "levels/school/ClassView.h"
+
+std::vector<std::unique_ptr<ClassBoard>> ClassView::classBoards(ClassView& /*hub*/) {
+    std::vector<std::unique_ptr<ClassBoard>> boards;
+    return boards;
+}

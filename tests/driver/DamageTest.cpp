@@ -1,0 +1,57 @@
+// Drawing only what changed gives the pixels of a full redraw: every frame of the tour and of a
+// seeded drawn monkey run is drawn whole a second time and compared.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "driver/EventLog.h"
+#include "driver/Monkey.h"
+#include "driver/Session.h"
+#include "driver/Tour.h"
+#include "engine/base/Log.h"
+#include "engine/render/Compositor.h"
+
+namespace {
+
+class DamageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::setMinimumLogLevel(engine::LogLevel::Error);
+        engine::Compositor::checkAgainstFullRedraw(true);
+    }
+    void TearDown() override { engine::Compositor::checkAgainstFullRedraw(false); }
+};
+
+TEST_F(DamageTest, TourFramesAreFullRedraws) {
+    const auto out = std::filesystem::temp_directory_path() /
+                     ("mapleday_damage_tour_" + std::to_string(::getpid()));
+    std::ostringstream progress;
+    const driver::TourResult result =
+        driver::runTourWith({out.string(), MAPLEDAY_ASSETS_DIR, 2}, progress);
+    std::filesystem::remove_all(out);
+    ASSERT_EQ(result.error, "");
+    ASSERT_GT(result.shots.size(), 3u);
+    const auto check = engine::Compositor::damageCheck();
+    EXPECT_GT(check.frames, 300);
+    EXPECT_EQ(check.mismatches, 0) << check.first;
+}
+
+TEST_F(DamageTest, DrawnMonkeyFramesAreFullRedraws) {
+    driver::SessionSetup setup;
+    setup.assets = MAPLEDAY_ASSETS_DIR;
+    setup.render = true;
+    driver::EventLog log;
+    driver::Session session(setup);
+    ASSERT_TRUE(session.started());
+    std::ostringstream out, err;
+    const driver::MonkeyReport report = driver::runMonkey(session, log, 11, 300, out, err);
+    EXPECT_EQ(report.faults, 0) << err.str();
+    EXPECT_GT(report.screens.size(), 2u);
+    const auto check = engine::Compositor::damageCheck();
+    EXPECT_GT(check.frames, 300);
+    EXPECT_EQ(check.mismatches, 0) << check.first;
+}
+
+}  // namespace
