@@ -48,6 +48,9 @@ const Form kForms[] = {
     {"expect node box", "snnnn"},
     {"expect node opacity", "si"},
     {"expect state", "sz"},
+    {"expect shared", "ss"},
+    {"expect picture", "spp?s"},
+    {"expect dump", "ss?s"},
 };
 
 bool parseDouble(const std::string& s, double& out) {

@@ -59,6 +59,9 @@ const TourStep kSteps[] = {
     {"GoToSchool", "scenery", "wait 2.5"},
     {"ClassRoomEntrance", "pulse", "wait 0.2"},
     {"ClassView", "letters", "tapnode Board_ABCButton.png\nwait 0.5"},
+    // the butterfly completed, its fireworks going off; then APPLE spelled, dancing
+    {"ClassView", "animal", "tapnode Board_PicturePuzzle.png\ndrag 617 245 330 420 10\nwait 0.6"},
+    {"ClassView", "word", "tapnode Board_SpellOut.png\ntapnode SpellingTypeButton_1.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_12.png\ntapnode SpellingTypeButton_5.png\nwait 0.35"},
     // the kick from the left with the ball about to fly; then panned to the right half, the
     // character carried to its left edge; the see-saw; the slide; zoomed in to 2 on the slide
     {"PlayGround", "football", "down 0 500 318\nmove 0 250 330\nup 0 250 330\nwait 1.4"},
