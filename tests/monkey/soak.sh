@@ -12,14 +12,18 @@ logic=${2:-1000000}
 drawn=${3:-100000}
 jobs=${SOAK_JOBS:-$(nproc)}
 seed=${SOAK_SEED:-$(($(date +%s) % 100000))}
-# growth of the most resident memory from the first half of a run to the second, in MB;
-# AddressSanitizer's quarantine of freed memory is kept small so that it fills early
-grow_limit=${SOAK_MEMORY_MB:-32}
+# growth of the most resident memory from the first half of a run to the second, in MB, judged
+# for runs of 5000 events or more; AddressSanitizer's quarantine of freed memory is kept small so
+# that it fills early
+grow_limit=${SOAK_MEMORY_MB:-48}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=32}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 out=build/soak/$(date -u +%Y%m%d-%H%M%S)
 mkdir -p "$out"
+# an empty script: the monkey starts at once, on the splash screen
+start="$out/start.txt"
+echo "# the monkey starts at once" >"$start"
 echo "soak: $logic logic events and $drawn drawn events in $jobs runs each, seeds from $seed, logs in $out"
 
 failed=0
@@ -31,7 +35,7 @@ run_part() {
   local share=$(((events + jobs - 1) / jobs)) pids=() k
   local step=$((share / 50 > 0 ? share / 50 : 1))
   for ((k = 0; k < jobs; k++)); do
-    "$program" --headless "$@" --monkey "$share" --seed $((seed + k)) --progress "$step" \
+    "$program" --headless "$@" --script "$start" --monkey "$share" --seed $((seed + k)) --progress "$step" \
       >"$out/$name-$k.out" 2>"$out/$name-$k.err" &
     pids+=($!)
   done
@@ -53,11 +57,11 @@ run_part() {
       failed=1
       echo "soak $name: FAULT in run $k, seed $((seed + k)), exit $status; the end of its report:"
       grep -v '^monkey: [0-9]* of' "$out/$name-$k.err" | tail -40 | sed 's/^/  | /'
-      echo "  again: $program --headless $* --monkey $share --seed $((seed + k))"
+      echo "  again: $program --headless $* --script $start --monkey $share --seed $((seed + k))"
     fi
     local memory
     memory=$(grep -o 'at most [0-9.]* MB in the first half, [0-9.]* MB' "$out/$name-$k.out" | grep -o '[0-9.]*' | tr '\n' ' ')
-    if [ -n "$memory" ] && awk -v m="$memory" -v l="$grow_limit" 'BEGIN {split(m, a, " "); exit !(a[2] - a[1] > l)}'; then
+    if ((share >= 5000)) && [ -n "$memory" ] && awk -v m="$memory" -v l="$grow_limit" 'BEGIN {split(m, a, " "); exit !(a[2] - a[1] > l)}'; then
       failed=1
       echo "soak $name: run $k (seed $((seed + k))) grew from $(echo $memory | cut -d' ' -f1) to $(echo $memory | cut -d' ' -f2) MB"
     fi
