@@ -21,6 +21,8 @@ constexpr long kLearningTries = 3;
 // When all here has been pressed, a press that once brought new pictures is taken this often.
 constexpr double kPressRevealer = 0.5;
 constexpr int kMostRepeats = 9;
+// Presses in a row that a known way ignores (a touch guard, a shut menu) before it is forgotten.
+constexpr int kMissesToUnlearn = 1;
 
 bool pressable(const engine::Node* n) {
     if (n->imageName().empty() || dynamic_cast<const engine::Scene*>(n)) return false;
@@ -144,10 +146,14 @@ void ScreenExplorer::pressed(const Press& press, const std::set<std::string>& be
     ++way.tries;
     if (!after.empty() && after != press.screen) {
         way.leadsTo = after;
+        way.misses = 0;
         return;
     }
-    // still here: what was taken for a way is none (or not now: a touch guard), until seen again
-    way.leadsTo.clear();
+    // still here: a way that fails again and again was none (or is shut for now), until seen again
+    if (!way.leadsTo.empty() && ++way.misses >= kMissesToUnlearn) {
+        way.leadsTo.clear();
+        way.misses = 0;
+    }
     // a press that changes what is in reach turns a page (or a board, or a card)
     const std::set<std::string> now = inReach();
     if (now != before) ++way.changes;

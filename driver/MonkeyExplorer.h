@@ -56,6 +56,7 @@ class ScreenExplorer {
         long tries = 0;
         std::string leadsTo;  // empty: no other screen followed yet
         long changes = 0;     // presses after which something else was in reach
+        int misses = 0;       // presses in a row that stayed here although it leads away
         // changes what is in reach at least every other time (not just an animation nearby)
         bool turnsPages() const { return leadsTo.empty() && tries > 0 && changes * 2 >= tries; }
     };

@@ -14,19 +14,20 @@ namespace fuzz {
 namespace fs = std::filesystem;
 
 const fs::path& scratch() {
-    static const fs::path folder = [] {
+    // never destroyed, so the exit handler can still read it
+    static const fs::path* folder = [] {
         std::error_code ec;
         fs::path base =
             fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path made = base / ("mapleday-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(made);
+        auto* made = new fs::path(base / ("mapleday-fuzz-" + std::to_string(::getpid())));
+        fs::create_directories(*made);
         std::atexit([] {
             std::error_code ignored;
             fs::remove_all(scratch(), ignored);
         });
         return made;
     }();
-    return folder;
+    return *folder;
 }
 
 void clearScratch() {

@@ -3,8 +3,10 @@
 // expect is a fine outcome. Files a script writes (shot, dump) go to the scratch folder.
 #include "driver/Session.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "FuzzSupport.h"
 #include "assets/AssetPack.h"
@@ -18,15 +20,23 @@ constexpr long kFrameCap = 900;  // 15 s of game time an input
 
 struct FrameCapReached {};
 
-std::filesystem::path assetPack() {
-    static const std::filesystem::path pack = [] {
-        auto dir = std::filesystem::temp_directory_path() / "mapleday-fuzz-assets";
+// The placeholder pack, written once for this process (beside the scratch folder, which is
+// emptied for every input) and removed at exit.
+const std::filesystem::path& assetPack() {
+    // never destroyed, so the exit handler can still read it
+    static const std::filesystem::path* pack = [] {
+        auto* dir = new std::filesystem::path(fuzz::scratch());
+        *dir += "-assets";
         std::string error;
         std::ostringstream progress;
-        fuzz::check(assets::writePack(dir, progress, &error), "the asset pack is written");
+        fuzz::check(assets::writePack(*dir, progress, &error), "the asset pack is written");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(assetPack(), ignored);
+        });
         return dir;
     }();
-    return pack;
+    return *pack;
 }
 
 }  // namespace

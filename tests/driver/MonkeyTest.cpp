@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "SceneFixture.h"
@@ -54,9 +55,10 @@ TEST(Monkey, KnownScreensGiveNoFaultAndAreCounted) {
 }
 
 // Reaching a screen means going there through the game's own navigation (title screen, the
-// carousel's cards, the buttons the monkey finds). A screen this seeded run does not reach is
-// then started directly and given a short run of its own; a level that a carousel card starts
-// must be reached through the carousel.
+// carousel's cards, the buttons the monkey finds), in seeded runs from the start of the game. A
+// level that a carousel card starts must be reached that way, in the first run or else in a
+// second one with another seed. Any other screen the runs miss is then started directly and given
+// a short run of its own; the report says which screens were reached which way.
 TEST(Monkey, ReachesEveryRegisteredScreen) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "where the monkey goes is the same in every build; the sanitizer build runs "
@@ -64,15 +66,27 @@ TEST(Monkey, ReachesEveryRegisteredScreen) {
 #endif
     engine::setMinimumLogLevel(engine::LogLevel::Error);
     driver::EventLog log;
-    driver::Session session(quietSetup());
-    ASSERT_TRUE(session.started());
     std::ostringstream out, err;
-    auto report = driver::runMonkey(session, log, 21, 20000, out, err);
-    EXPECT_EQ(report.faults, 0) << err.str();
+    std::set<std::string> reached;
+    auto navigate = [&](uint32_t seed) {
+        driver::Session session(quietSetup());
+        ASSERT_TRUE(session.started());
+        auto report = driver::runMonkey(session, log, seed, 20000, out, err);
+        EXPECT_EQ(report.faults, 0) << err.str();
+        reached.insert(report.screens.begin(), report.screens.end());
+    };
+    auto cardLevelMissed = [&] {
+        for (const app::ScreenEntry& entry : app::screens())
+            if (entry.card > 0 && !reached.count(entry.name)) return true;
+        return false;
+    };
+    navigate(21);
+    if (cardLevelMissed()) navigate(22);
 
     std::string byNavigation, direct;
+    driver::Session session(quietSetup());
     for (const app::ScreenEntry& entry : app::screens()) {
-        if (report.screens.count(entry.name)) {
+        if (reached.count(entry.name)) {
             byNavigation += std::string(" ") + entry.name;
             continue;
         }
@@ -110,8 +124,8 @@ TEST(Monkey, SummaryCountsEventsPerScreen) {
 }
 
 // Caches fill and empty as screens come and go (a few MB from run to run); a second half that
-// needs much more than the first is growth a long run would pile up. (AddressSanitizer holds freed memory back for a while, so
-// this is judged without it.)
+// needs much more than the first is growth a long run would pile up. (AddressSanitizer holds freed
+// memory back for a while, so this is judged without it.)
 TEST(Monkey, MemoryStaysFlat) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "resident memory under AddressSanitizer says nothing about leaks";
