@@ -7,12 +7,24 @@
 #include <sstream>
 
 #include "BenchSupport.h"
+#include "app/Navigation.h"
 #include "driver/EventLog.h"
 #include "driver/Monkey.h"
 #include "driver/Session.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/texture/TextureCache.h"
 
 namespace {
+
+// The same state after every stretch, so what one screen happens to hold is not counted: the
+// title screen, settled, with the textures nothing uses dropped.
+size_t heapOnTheTitleScreen(driver::Session& session) {
+    app::goTo("Main_Screen");
+    session.wait(3);
+    engine::Director::instance().textures().removeUnused();
+    return mallinfo2().uordblks;
+}
 
 void MonkeyHeapGrowth(benchmark::State& state) {
     const long events = state.range(0);
@@ -27,15 +39,17 @@ void MonkeyHeapGrowth(benchmark::State& state) {
     const driver::MonkeyReport warmUp = driver::runMonkey(session, log, seed++, events, out, err);
     if (warmUp.events < events || warmUp.screens.size() < 3 || warmUp.faults)
         return bench::fail(state, "the monkey did not get round the screens");
-    const size_t start = mallinfo2().uordblks;
+    const size_t start = heapOnTheTitleScreen(session);
     long measured = 0;
     for (auto _ : state) {
         measured += driver::runMonkey(session, log, seed++, events, out, err).events;
         out.str({});
     }
-    const double grown = double(mallinfo2().uordblks) - double(start);
-    state.counters["heap_bytes/event"] = grown / double(std::max(measured, 1L));
-    state.counters["heap_MB_after"] = double(mallinfo2().uordblks) / (1 << 20);
+    const size_t end = heapOnTheTitleScreen(session);
+    state.counters["heap_bytes/event"] =
+        (double(end) - double(start)) / double(std::max(measured, 1L));
+    state.counters["heap_MB_start"] = double(start) / (1 << 20);
+    state.counters["heap_MB_end"] = double(end) / (1 << 20);
 }
 BENCHMARK(MonkeyHeapGrowth)->Arg(20000)->Iterations(3)->Unit(benchmark::kSecond);
 
