@@ -23,7 +23,8 @@ size_t heapOnTheTitleScreen(driver::Session& session) {
     app::goTo("Main_Screen");
     session.wait(3);
     engine::Director::instance().textures().removeUnused();
-    return mallinfo2().uordblks;
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;  // small blocks in use, and the big ones mapped apart
 }
 
 void MonkeyHeapGrowth(benchmark::State& state) {
