@@ -180,6 +180,17 @@ const std::map<std::string, Check>& checks() {
                  return std::nullopt;
              return c.args[0] + " is at (" + number(p.x) + ", " + number(p.y) + ")";
          }},
+        {"expect node box",
+         [](const Command& c, const EventLog&) -> Result {
+             engine::Node* n = firstShowing(c.args[0]);
+             if (!n) return "no node shows " + c.args[0];
+             const engine::Rect b = windowBox(n);
+             const double want[] = {c.number(1), c.number(2), c.number(3), c.number(4)};
+             const double seen[] = {b.origin.x, b.origin.y, b.size.width, b.size.height};
+             for (int i = 0; i < 4; ++i)
+                 if (std::fabs(seen[i] - want[i]) > 0.5) return c.args[0] + ": " + describe(n);
+             return std::nullopt;
+         }},
         {"expect node opacity",
          [](const Command& c, const EventLog&) -> Result {
              engine::Node* n = firstShowing(c.args[0]);

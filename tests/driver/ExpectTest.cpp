@@ -52,6 +52,8 @@ TEST_F(Expect, FormsHoldOrSayWhatWasSeen) {
         {"expect node box.png pos 100.4 99.6", nullptr},
         {"expect node box.png pos 101 100", "box.png is at (100, 100)"},
         {"expect node nothing.png pos 1 1", "no node shows"},
+        {"expect node box.png box 50.4 75 100 49.6", nullptr},
+        {"expect node box.png box 50 75 100 51", "box (50, 75, 100, 50)"},
         {"expect node box.png opacity 255", nullptr},
         {"expect node box.png opacity 150", "has opacity 255"},
         {"expect state dayState 1", nullptr},
