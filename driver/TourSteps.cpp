@@ -58,6 +58,10 @@ const TourStep kSteps[] = {
     {"GoToSchool", "honk", "wait 2.1"},
     {"GoToSchool", "scenery", "wait 2.5"},
     {"ClassRoomEntrance", "pulse", "wait 0.2"},
+    // a red stroke over number 1; then part of it erased; then the pencil tray on its page 2
+    {"ClassView", "stroke", "drag 250 330 700 300 30\ndrag 300 280 650 250 30\nwait 0.1"},
+    {"ClassView", "erased", "tapnode Eraser_Main.png\ndrag 420 320 520 250 20\nwait 0.1"},
+    {"ClassView", "tray", "tapnode Color_Pencil_Next.png\nwait 0.1"},
     {"ClassView", "letters", "tapnode Board_ABCButton.png\nwait 0.5"},
     // the butterfly completed, its fireworks going off; then APPLE spelled, dancing
     {"ClassView", "animal", "tapnode Board_PicturePuzzle.png\ndrag 617 245 330 420 10\nwait 0.6"},

@@ -272,6 +272,7 @@ void Compositor::renderFrame(Surface& surface) {
     s.width = surface.width;
     s.height = surface.height;
     s.collect(scene, design);
+    const uint64_t changesBeforeDrawing = drawChanges();
     const pixman_box32_t everything{0, 0, surface.width, surface.height};
 
     if (!sameSurface) {
@@ -296,10 +297,11 @@ void Compositor::renderFrame(Surface& surface) {
         }
         pixman_region32_fini(&region);
     }
-    s.valid = s.tracking;
+    // Drawing may itself change things (a label laid out again for a new surface scale): what
+    // was collected then no longer tells what was drawn, so the next frame is drawn whole.
+    s.valid = s.tracking && drawChanges() == changesBeforeDrawing;
     s.pixels = surface.pixels.data();
     s.sceneId = sceneId;
-    // Drawing may itself change things (a label laid out again for a new surface scale).
     s.changesSeen = drawChanges();
     s.previous.swap(s.current);
     if (checking) checkFrame(surface, scene, design);
