@@ -255,8 +255,9 @@ const std::vector<ManifestRow> kRows = {
     img("BagView_bag-part-2.png", 120, 80, Veil),
     img("BagView_bag-part-3.png", 120, 80, Veil),
     img("BagView_bag-part-4.png", 400, 60, Veil),
-    img("BagView_Thumb_book1-button.png", 80, 120),
-    img("BagView_Thumb_book2-button.png", 80, 120),
+    // the two books overlap a little: a touch there picks book 1
+    img("BagView_Thumb_book1-button.png", 100, 120),
+    img("BagView_Thumb_book2-button.png", 100, 120),
     img("BagView_pencil1-button.png", 24, 150),
     img("BagView_pencil2-button.png", 24, 150),
     img("BagView_pen1-button.png", 24, 140),
@@ -285,7 +286,7 @@ const std::vector<ManifestRow> kRows = {
     img("Boy4_happy.png", 60, 60),
     img("Boy2_happy.png", 60, 60),
     img("bus_KIDS.png", 420, 110),
-    imgs("Smoke_Animation%d.png", 1, 20, 120, 80, Veil),
+    imgs("Smoke_Animation%d.png", 1, 20, 240, 160, Veil),  // drawn at 0.3
     img("School_bus.png", 600, 300, Veil),  // the children show through the windows
     img("School_BusTier1.png", 120, 120),
     snd("Bus_hourn.mp3"),

@@ -62,10 +62,10 @@ void EventLog::record(std::string_view ev, const nlohmann::json& fields) {
     };
     if (ev == "sound") {
         std::string file = field("file");
-        sounds_.push_back(file);
         if (!file.empty() && engine::findAsset(file).empty()) engine::traceMissingAsset(file);
+        sounds_.add(std::move(file));
     } else if (ev == "host") {
-        hosts_.push_back(field("method"));
+        hosts_.add(field("method"));
     } else if (ev == "missing") {
         missing_.insert(field("file"));
     }
@@ -76,12 +76,17 @@ void EventLog::mark() {
     hosts_.clear();
 }
 
-bool EventLog::soundSinceMark(const std::string& file) const {
-    return std::find(sounds_.begin(), sounds_.end(), file) != sounds_.end();
+bool EventLog::soundSinceMark(const std::string& file) const { return sounds_.has(file); }
+
+bool EventLog::hostSinceMark(const std::string& method) const { return hosts_.has(method); }
+
+void EventLog::Seen::add(std::string name) {
+    if (names.insert(name).second) inOrder.push_back(std::move(name));
 }
 
-bool EventLog::hostSinceMark(const std::string& method) const {
-    return std::find(hosts_.begin(), hosts_.end(), method) != hosts_.end();
+void EventLog::Seen::clear() {
+    inOrder.clear();
+    names.clear();
 }
 
 void reportMissing(const EventLog& log, std::ostream& out) {

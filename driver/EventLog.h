@@ -1,14 +1,17 @@
 #pragma once
 // The event log of a headless run. Installed as the engine's trace sink, it writes each event
 // as one JSON line with `t` (the frame time) and `ev` first, and remembers what the `expect`
-// forms ask about since the last mark. A played sound whose file is not among the assets is
-// also reported as missing, since the recording audio backend never opens the file.
+// forms ask about since the last mark: each sound and host method once, in the order first seen,
+// so a long run without marks (the monkey) holds no more than the names it met. A played sound
+// whose file is not among the assets is also reported as missing, since the recording audio
+// backend never opens the file.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace driver {
@@ -32,8 +35,8 @@ class EventLog {
     void mark();
     bool soundSinceMark(const std::string& file) const;
     bool hostSinceMark(const std::string& method) const;
-    const std::vector<std::string>& soundsSinceMark() const { return sounds_; }
-    const std::vector<std::string>& hostsSinceMark() const { return hosts_; }
+    const std::vector<std::string>& soundsSinceMark() const { return sounds_.inOrder; }
+    const std::vector<std::string>& hostsSinceMark() const { return hosts_.inOrder; }
     // Every file reported missing in this run.
     const std::set<std::string>& missing() const { return missing_; }
     size_t eventCount() const { return count_; }
@@ -42,7 +45,15 @@ class EventLog {
     FILE* out_ = nullptr;
     bool ownsFile_ = false;
     bool installed_ = false;
-    std::vector<std::string> sounds_, hosts_;
+    // Distinct names since the mark, in order, and the same names for lookup.
+    struct Seen {
+        std::vector<std::string> inOrder;
+        std::unordered_set<std::string> names;
+        void add(std::string name);
+        bool has(const std::string& name) const { return names.count(name) != 0; }
+        void clear();
+    };
+    Seen sounds_, hosts_;
     std::set<std::string> missing_;
     size_t count_ = 0;
 };

@@ -45,8 +45,12 @@ const Form kForms[] = {
     {"expect node visible", "s"},  // keyword after the image: see matchForm
     {"expect node hidden", "s"},
     {"expect node pos", "snn"},
+    {"expect node box", "snnnn"},
     {"expect node opacity", "si"},
     {"expect state", "sz"},
+    {"expect shared", "ss"},
+    {"expect picture", "spp?s"},
+    {"expect dump", "ss?s"},
 };
 
 bool parseDouble(const std::string& s, double& out) {
@@ -73,7 +77,8 @@ const Form* matchForm(std::vector<std::string>& words, std::string& name) {
         keywords = 2;
     }
     if (head == "expect node") {
-        // expect node IMAGE visible|hidden|pos X Y|opacity N: the keyword follows the image
+        // expect node IMAGE visible|hidden|pos X Y|box X Y W H|opacity N: the keyword follows the
+        // image
         if (words.size() < 4) return nullptr;
         head += " " + words[3];
         words.erase(words.begin() + 3);

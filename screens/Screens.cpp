@@ -2,6 +2,8 @@
 
 #include "app/Navigation.h"
 #include "app/SplashScreen.h"
+#include "levels/home/BagView.h"
+#include "levels/home/BathView2.h"
 #include "levels/home/BreakFast_View.h"
 #include "levels/home/BrushAndBath.h"
 #include "levels/home/DressupView.h"
@@ -10,6 +12,7 @@
 #include "levels/library/Birds_Puzzle.h"
 #include "levels/library/LibraryView.h"
 #include "levels/library/Spelling_Book.h"
+#include "levels/playground/PlayGround.h"
 #include "levels/school/ClassRoomEntrance.h"
 #include "levels/school/ClassView.h"
 #include "levels/school/GoToSchool.h"
@@ -39,9 +42,11 @@ const app::ScreenEntry kScreens[] = {
     screen<WakeupRoom>(1, {kLevelButton, {-425, 200}, Exit::Level}),
     // levels 2 and 3
     screen<BrushAndBath>(2, {kLevelButton, {-425, 210}, Exit::LevelClickForHome}),
+    screen<BathView2>(3, {kLevelButton, {-425, 220}, Exit::LevelClickForHome}),
     // levels 4 to 6
     screen<DressupView>(4, {kLevelButton, {-425, 200}, Exit::LevelClickForHome}),
     screen<BreakFast_View>(5, {kLevelButton, {-425, 220}, Exit::Level}),
+    screen<BagView>(6,        {kLevelButton, {-425, 220}, Exit::Level}),
     // school
     screen<GoToSchool>(7,        {kLevelButton, {-425, 220}, Exit::Level}),
     screen<ClassRoomEntrance>(0, {kLevelButton, {-425, 220}, Exit::Level}),
@@ -51,6 +56,8 @@ const app::ScreenEntry kScreens[] = {
     screen<Animal_Name_Book>(0, {kBackButton,  {425, 180},  Exit::Book}),
     screen<Spelling_Book>(0,    {kBackButton,  {425, 220},  Exit::Book}),
     screen<Birds_Puzzle>(0,     {kBackButton,  {425, 250},  Exit::Book}),
+    // level 9
+    screen<PlayGround>(9, {kLevelButton, {-425, 220}, Exit::Level}),
 };
 // clang-format on
 

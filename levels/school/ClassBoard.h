@@ -120,7 +120,7 @@ class ClassBoard {
     static std::vector<engine::Layer::StateNumber> stateNumbersOf(const B& board,
                                                                   const app::StateTable<B>& rows) {
         std::vector<engine::Layer::StateNumber> numbers;
-        for (const auto& row : rows) numbers.push_back({row.name, &(board.*row.member)});
+        for (const auto& row : rows) numbers.push_back({row.name, row.value(board)});
         return numbers;
     }
 };

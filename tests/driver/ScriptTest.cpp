@@ -46,6 +46,9 @@ TEST(Script, EveryFormParsesToItsNameAndArguments) {
         {"expect node \"a b.png\" hidden", "expect node hidden", {"a b.png"}},
         {"expect node a.png pos 87 604", "expect node pos", {"a.png", "87", "604"}},
         {"expect node a.png opacity 150", "expect node opacity", {"a.png", "150"}},
+        {"expect node a.png box 0 0 2048 768",
+         "expect node box",
+         {"a.png", "0", "0", "2048", "768"}},
         {"expect state dayState -1", "expect state", {"dayState", "-1"}},
     };
     for (const Case& c : cases) {

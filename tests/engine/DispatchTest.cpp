@@ -75,6 +75,28 @@ TEST_F(Dispatch, OnlyClaimedTouchesGetMovedAndEnded) {
     EXPECT_EQ(log, (Log{"top:began", "claimer:began", "claimer:moved", "claimer:ended"}));
 }
 
+// A finger id that begins again without lifting (a lost end): the old touch is cancelled to its
+// claimer and the claim dropped, so the new touch's moves and end reach only who claims it.
+TEST_F(Dispatch, SameFingerBeginningAgainCancelsTheOldTouch) {
+    SingleTouchListener* left = listen("left", scene, 1, true);
+    left->began = [this](Touch* t, Event*) {
+        log.push_back("left:began");
+        return t->location().x < 50;  // claims only touches on the left
+    };
+    listen("any", scene, 0, true);
+    touch(TouchPhase::Began, {10, 10});
+    touch(TouchPhase::Moved, {20, 20});
+    log.clear();
+    touch(TouchPhase::Began, {100, 100});  // same id 0, never ended
+    EXPECT_EQ(log, (Log{"left:cancelled", "any:cancelled", "left:began", "any:began"}));
+    EXPECT_FALSE(left->hasClaimedId(0));
+    log.clear();
+    touch(TouchPhase::Moved, {110, 110});
+    touch(TouchPhase::Ended, {110, 110});
+    EXPECT_EQ(log, (Log{"any:moved", "any:ended"}));
+    EXPECT_EQ(director().events().activeTouches(), 0u);
+}
+
 TEST_F(Dispatch, SwallowingHidesTheTouchFromLaterListeners) {
     listen("swallower", scene, 2, true, true);
     listen("below", scene, 1, true);

@@ -250,3 +250,29 @@ TEST_F(LevelSelectionTest, ParkedCardsCannotBeHit) {
 }
 
 }  // namespace
+namespace {
+
+// The carousel's two timed edges, each one frame before and one frame after: the 1.6 s touch
+// guard from creation, and the 0.2 s from an arrow tap to the page change.
+TEST_F(LevelSelectionTest, GuardAndPageDelayToTheFrame) {
+    auto* c = show<Level_Selection>();
+    const engine::Vec2 arrow{875, 384};
+    frames(96 - 1);
+    down(arrow.x, arrow.y);
+    EXPECT_EQ(c->nextArrow->opacity(), 255) << "refused at 1.6 s less one frame";
+    up(arrow.x, arrow.y);
+    EXPECT_EQ(state("currentLevel"), 1);
+    frames(2);
+    down(arrow.x, arrow.y);
+    EXPECT_NE(c->nextArrow->opacity(), 255) << "taken at 1.6 s and one frame";
+    up(arrow.x, arrow.y);  // the page change starts now
+    EXPECT_EQ(state("pagingReady"), 2);
+    frames(12 - 1);
+    EXPECT_EQ(state("pagingReady"), 2) << "0.2 s less one frame: still pending";
+    EXPECT_EQ(shownCard(c), 1);
+    frames(2);
+    EXPECT_EQ(state("pagingReady"), 1) << "0.2 s and one frame: the page has changed";
+    EXPECT_EQ(shownCard(c), 2);
+}
+
+}  // namespace

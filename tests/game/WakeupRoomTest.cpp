@@ -534,3 +534,13 @@ TEST_F(WakeupRoomTest, CharacterArtFollowsWhichCharacter) {
 }
 
 }  // namespace
+// The alarm's 4 s to the frame: still ringing one frame before, gone one frame after.
+TEST_F(WakeupRoomTest, AlarmEndsAtFourSecondsToTheFrame) {
+    auto* r = settled();
+    pressDay(r);  // the day starts as the tap ends, between frames
+    frames(4 * 60 - 1);
+    EXPECT_FALSE(r->alarmOver()) << "at 4 s less one frame";
+    EXPECT_EQ(r->bigAlarm->position(), Vec2(512, 384));
+    frames(2);
+    EXPECT_TRUE(r->alarmOver()) << "at 4 s and one frame";
+}

@@ -2,9 +2,11 @@ package org.lumora.lib;
 
 /**
  * Drives the native game library (libmapleday.so) from the host. Call start, frame and shutdown
- * from one thread, the game thread: it becomes the engine's main thread at start. Touches, keys,
- * pause and resume may come from any thread; from another one they take effect at the start of
- * the game thread's next frame. Touch coordinates are surface pixels, origin at the top left.
+ * from one thread, the game thread: it becomes the engine's main thread at start. Touches and
+ * keys may come from any thread; from another one they arrive at the start of the game thread's
+ * next frame. Pause and resume act at once on any thread (waiting at most for the frame in
+ * progress), since a host stops frames in the background. Touch coordinates are surface pixels,
+ * origin at the top left. The classes the host provides: docs/host.md.
  *
  * <p>From start to shutdown, a page the game opens (the privacy policy) goes to the host's
  * {@code public static void org.lumora.lib.LumoraBrowser.openPage(String address)}, on the game
