@@ -1,30 +1,47 @@
-// Speed of headless runs: logic-only frames on the main screen, and frames drawn at 1024 x 768
-// on every screen that exists.
-#include <benchmark/benchmark.h>
+// Speed of headless runs on the placeholder pack: logic-only frames on the main screen, the
+// drawn monkey per event (drawing only what changed, beside the same run drawn whole), and the
+// first drawn frame of a fresh `mapleday` process beside a process that only starts and exits.
+// A run that finds no pictures, or misses one, fails instead of timing blank frames.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "app/Navigation.h"
+#include "BenchSupport.h"
+#include "driver/EventLog.h"
+#include "driver/Monkey.h"
 #include "driver/NodeDump.h"
-#include "driver/Options.h"
 #include "driver/Session.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/texture/TextureCache.h"
+
+extern char** environ;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 driver::SessionSetup setup(bool render) {
     driver::SessionSetup s;
-    s.assets = driver::defaultAssetDir();
+    s.assets = bench::assetDir();
     s.render = render;
     return s;
 }
 
 // The main screen, logic only: what `--no-render` scripts and the monkey run at.
 void NoRenderFramesOnMainScreen(benchmark::State& state) {
+    bench::MissingAssets missing;
     driver::Session session(setup(false));
     session.wait(3);  // past the splash and the play button's shake
-    if (driver::runningScreenClass() != "Main_Screen") state.SkipWithError("no main screen");
+    if (driver::runningScreenClass() != "Main_Screen") return bench::fail(state, "no main screen");
+    if (!missing.files().empty()) return bench::fail(state, "missing " + *missing.files().begin());
     for (auto _ : state) session.frame();
     state.SetItemsProcessed(state.iterations());
     state.counters["frames/s"] =
@@ -32,32 +49,102 @@ void NoRenderFramesOnMainScreen(benchmark::State& state) {
 }
 BENCHMARK(NoRenderFramesOnMainScreen);
 
-// One screen, drawn every frame at 1024 x 768, after it has settled for 2 s.
-void DrawnFrames(benchmark::State& state, const app::ScreenEntry* entry) {
+// Milliseconds per event of a seeded drawn monkey run; empty `why` when it went well.
+double monkeyRun(bool damageTracking, long events, std::string& why) {
+    bench::MissingAssets missing;
+    driver::EventLog log;
     driver::Session session(setup(true));
-    session.wait(1);
-    auto& director = engine::Director::instance();
-    director.replaceScene(entry->createScene());
-    bool splash = std::string(entry->name) == "SplashScreen";
-    session.wait(splash ? 0.1 : 2);
-    // the splash leaves after 0.5 s; paused, it stays and is still drawn (it has no actions)
-    if (splash) director.pause();
-    if (driver::runningScreenClass() != entry->name) state.SkipWithError("screen not running");
-    for (auto _ : state) session.frame();
-    state.counters["frames/s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    session.setDamageTracking(damageTracking);
+    std::ostringstream out, err;
+    const auto begin = Clock::now();
+    const driver::MonkeyReport report = driver::runMonkey(session, log, 11, events, out, err);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    if (report.faults) why = "monkey fault: " + report.fault;
+    if (report.screens.size() < 3) why = "the monkey saw fewer than 3 screens";
+    if (!missing.files().empty()) why = "missing " + *missing.files().begin();
+    return ms / double(std::max(report.events, 1L));
 }
+
+void DrawnMonkeyPerEvent(benchmark::State& state) {
+    constexpr long kEvents = 600;
+    double tracked = 0, whole = 0;
+    std::string why;
+    for (auto _ : state) {
+        tracked = monkeyRun(true, kEvents, why);
+        if (why.empty()) whole = monkeyRun(false, kEvents, why);
+        state.SetIterationTime(tracked / 1000);
+    }
+    if (!why.empty()) return bench::fail(state, why);
+    state.counters["ms/event"] = tracked;
+    state.counters["whole_ms/event"] = whole;
+    state.counters["whole/tracked"] = whole / tracked;
+}
+BENCHMARK(DrawnMonkeyPerEvent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Wall time of `mapleday` with these arguments, median of several starts; negative when it
+// could not be started or ended with a status other than `status`.
+double processMs(const std::vector<std::string>& args, int status) {
+    std::vector<double> times;
+    for (int run = 0; run < 15; ++run) {
+        std::vector<char*> argv;
+        std::string program = MAPLEDAY_PROGRAM;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const auto begin = Clock::now();
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) return -1;
+        int how = 0;
+        waitpid(pid, &how, 0);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        if (!WIFEXITED(how) || WEXITSTATUS(how) != status) return -1;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void FirstDrawnFrame(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string script = dir / "mapleday_bench_frame.txt";
+    const std::string shotScript = dir / "mapleday_bench_shot.txt";
+    const std::string shot = dir / "mapleday_bench_shot.png";
+    std::ofstream(script) << "frames 1\n";
+    std::ofstream(shotScript) << "frames 1\nshot " << shot << "\n";
+    double first = 0, logicOnly = 0, bare = 0;
+    for (auto _ : state) {
+        first = processMs({"--headless", "--assets", bench::assetDir(), "--script", script}, 0);
+        logicOnly = processMs(
+            {"--headless", "--no-render", "--assets", bench::assetDir(), "--script", script}, 0);
+        bare = processMs({"--headless", "--no-such-option"}, 2);  // starts and exits
+        state.SetIterationTime(first / 1000);
+    }
+    // the frame timed is a real one: the same run once more, with its picture written
+    const bool ran =
+        processMs({"--headless", "--assets", bench::assetDir(), "--script", shotScript}, 0) >= 0;
+    const bool drawn =
+        ran && std::filesystem::exists(shot) && std::filesystem::file_size(shot) > 1000;
+    for (const std::string& file : {script, shotScript, shot}) std::filesystem::remove(file);
+    if (first < 0 || logicOnly < 0 || bare < 0) return bench::fail(state, "mapleday did not run");
+    if (!drawn) return bench::fail(state, "the first frame was not drawn");
+    state.counters["first_ms"] = first;
+    state.counters["start_exit_ms"] = bare;
+    state.counters["no_render_ms"] = logicOnly;
+    state.counters["first/start_exit"] = first / bare;
+    state.counters["first/no_render"] = first / logicOnly;
+}
+BENCHMARK(FirstDrawnFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
-    for (const auto& entry : app::screens())
-        benchmark::RegisterBenchmark(("DrawnFrames/" + std::string(entry.name)).c_str(),
-                                     DrawnFrames, &entry)
-            ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAll(argc, argv);
 }

@@ -45,9 +45,18 @@ const Form kForms[] = {
     {"expect node visible", "s"},  // keyword after the image: see matchForm
     {"expect node hidden", "s"},
     {"expect node pos", "snn"},
+    {"expect node box", "snnnn"},
     {"expect node opacity", "si"},
     {"expect state", "sz"},
+    {"expect shared", "ss"},
+    {"expect picture", "spp?s"},
+    {"expect dump", "ss?s"},
 };
+
+// A script asks for at most an hour of game time in one command, so no line can make the run
+// endless (or its frame count overflow).
+constexpr double kMaxWaitSeconds = 3600;
+constexpr int kMaxFrames = 3600 * 60;
 
 bool parseDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
@@ -73,7 +82,8 @@ const Form* matchForm(std::vector<std::string>& words, std::string& name) {
         keywords = 2;
     }
     if (head == "expect node") {
-        // expect node IMAGE visible|hidden|pos X Y|opacity N: the keyword follows the image
+        // expect node IMAGE visible|hidden|pos X Y|box X Y W H|opacity N: the keyword follows the
+        // image
         if (words.size() < 4) return nullptr;
         head += " " + words[3];
         words.erase(words.begin() + 3);
@@ -110,10 +120,14 @@ std::string checkArgs(const Form& form, const std::vector<std::string>& args) {
         double d = 0;
         int n = 0;
         if (*k == 'n' && !parseDouble(a, d)) return "not a number: " + a;
-        if (*k == 'n' && std::string(form.name) == "wait" && d < 0) return "negative time: " + a;
+        const bool wait = std::string(form.name) == "wait";
+        if (*k == 'n' && wait && d < 0) return "negative time: " + a;
+        if (*k == 'n' && wait && d > kMaxWaitSeconds) return "longer than an hour: " + a;
         if ((*k == 'i' || *k == 'p' || *k == 'z') && !parseInt(a, n))
             return "not a whole number: " + a;
         if (*k == 'i' && n < 0) return "negative number: " + a;
+        if (*k == 'i' && std::string(form.name) == "frames" && n > kMaxFrames)
+            return "more than an hour of frames: " + a;
         if (*k == 'p' && n < 1) return "must be 1 or more: " + a;
         ++i;
     }

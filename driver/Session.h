@@ -58,6 +58,8 @@ class Session {
 
     // The current frame, drawn now.
     const engine::Surface& currentFrame();
+    // Frames drawn whole instead of only what changed (for comparisons).
+    void setDamageTracking(bool on) { compositor_.setDamageTracking(on); }
     // Writes the current frame as a PNG. Fails when rendering is off.
     bool shot(const std::string& path, std::string& error);
 

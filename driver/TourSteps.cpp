@@ -53,6 +53,28 @@ const TourStep kSteps[] = {
     // duck 1 flying to the stand first; then the stand showing duck 2; then duck 2 found
     {"Birds_Puzzle", "duck2", "wait 1.5"},
     {"Birds_Puzzle", "found", "tapnode Display_Duck_2.png\nwait 0.6"},
+    // the bus at the stop with the children inside first; then setting off; then the scenery
+    // scrolling past; the entrance's arrow at its smallest; the board on the letters
+    {"GoToSchool", "honk", "wait 2.1"},
+    {"GoToSchool", "scenery", "wait 2.5"},
+    {"ClassRoomEntrance", "pulse", "wait 0.2"},
+    // a red stroke over number 1; then part of it erased; then the pencil tray on its page 2
+    {"ClassView", "stroke", "drag 250 330 700 300 30\ndrag 300 280 650 250 30\nwait 0.1"},
+    {"ClassView", "erased", "tapnode Eraser_Main.png\ndrag 420 320 520 250 20\nwait 0.1"},
+    {"ClassView", "tray", "tapnode Color_Pencil_Next.png\nwait 0.1"},
+    {"ClassView", "letters", "tapnode Board_ABCButton.png\nwait 0.5"},
+    // the butterfly completed, its fireworks going off; then APPLE spelled, dancing
+    {"ClassView", "animal", "tapnode Board_PicturePuzzle.png\ndrag 617 245 330 420 10\nwait 0.6"},
+    {"ClassView", "word", "tapnode Board_SpellOut.png\ntapnode SpellingTypeButton_1.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_16.png\ntapnode SpellingTypeButton_12.png\ntapnode SpellingTypeButton_5.png\nwait 0.35"},
+    // the kick from the left with the ball about to fly; then panned to the right half, the
+    // character carried to its left edge; the see-saw; the slide; zoomed in to 2 on the slide
+    {"PlayGround", "football", "down 0 500 318\nmove 0 250 330\nup 0 250 330\nwait 1.4"},
+    {"PlayGround", "panned", "wait 2\ndrag 237 399 1000 318 6\ndrag 700 650 100 650 8\n"
+                             "wait 0.5\ndrag 700 650 100 650 8\nwait 0.5"},
+    {"PlayGround", "seesaw", "down 0 40 318\nmove 0 314 343\nup 0 314 343\nwait 1"},
+    {"PlayGround", "slide", "wait 7.5\ndown 0 167 421\nmove 0 600 700\nframes 1\n"
+                            "move 0 818 384\nup 0 818 384\nwait 1.5"},
+    {"PlayGround", "zoomed", "wait 2\npinch 412 384 612 384 112 384 912 384 10\nwait 0.5"},
 };
 
 }  // namespace

@@ -1,24 +1,39 @@
-// mapleday: the desktop window, the headless driver, the tour and the asset pack tool.
+// mapleday: the headless driver and the tour; the window and the asset command run in
+// mapleday-desktop beside this program (they need SDL2 and FFmpeg), started only when asked
+// for, so a headless run never loads those libraries.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "assets/AssetPack.h"
-#include "desktop/SoundDecoder.h"
-#include "desktop/WindowRunner.h"
 #include "driver/Driver.h"
+
+namespace {
+
+int runDesktopProgram(char** argv) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string desktop =
+        ((ec ? std::filesystem::path(argv[0]).parent_path() : self.parent_path()) /
+         "mapleday-desktop")
+            .string();
+    argv[0] = const_cast<char*>(desktop.c_str());
+    ::execv(desktop.c_str(), argv);
+    std::cerr << "mapleday: cannot start " << desktop << ": " << std::strerror(errno)
+              << " (--headless runs without it)\n";
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "assets") {
-        const assets::SoundCheck decodes = [](std::span<const uint8_t> bytes, std::string* why) {
-            return desktop::decodeSound(bytes, why).has_value();
-        };
-        return assets::runAssetsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr,
-                                        decodes);
-    }
     if (!args.empty() && args[0] == "tour") return driver::runTour({args.begin() + 1, args.end()});
     for (const auto& a : args)
         if (a == "--headless") return driver::runHeadless(args);
-    return desktop::runWindow(args);
+    return runDesktopProgram(argv);  // the window, or the asset command
 }

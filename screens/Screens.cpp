@@ -12,6 +12,7 @@
 #include "levels/library/Birds_Puzzle.h"
 #include "levels/library/LibraryView.h"
 #include "levels/library/Spelling_Book.h"
+#include "levels/playground/PlayGround.h"
 #include "levels/school/ClassRoomEntrance.h"
 #include "levels/school/ClassView.h"
 #include "levels/school/GoToSchool.h"
@@ -55,6 +56,8 @@ const app::ScreenEntry kScreens[] = {
     screen<Animal_Name_Book>(0, {kBackButton,  {425, 180},  Exit::Book}),
     screen<Spelling_Book>(0,    {kBackButton,  {425, 220},  Exit::Book}),
     screen<Birds_Puzzle>(0,     {kBackButton,  {425, 250},  Exit::Book}),
+    // level 9
+    screen<PlayGround>(9, {kLevelButton, {-425, 220}, Exit::Level}),
 };
 // clang-format on
 

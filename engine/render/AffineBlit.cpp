@@ -114,6 +114,62 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint
 #endif
 }
 
+// Four neighbouring pixels, all taps inside: the same arithmetic as one pixel at a time (so the
+// same values), with the target read, blended and written four at a time.
+template <BlitOp op>
+inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int32_t du, int32_t dv,
+                        uint32_t opacity) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    __m128i filtered[2];
+    for (__m128i& pair : filtered) {
+        __m128i px[2];
+        for (__m128i& one : px) {
+            const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
+            const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+            const __m128i top =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
+            const __m128i bottom = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), zero);
+            const __m128i column =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
+                                             _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
+                               8);
+            const short l = short(256 - fx), r = short(fx);
+            const __m128i mixed = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
+            one = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+            u += du;
+            v += dv;
+        }
+        pair = _mm_unpacklo_epi64(px[0], px[1]);
+        if (opacity < 256)
+            pair = _mm_srli_epi16(_mm_mullo_epi16(pair, _mm_set1_epi16(short(opacity))), 8);
+    }
+    __m128i* target = reinterpret_cast<__m128i*>(d);
+    const __m128i dst = _mm_loadu_si128(target);
+    __m128i out;
+    if constexpr (op == BlitOp::Add) {
+        out = _mm_adds_epu8(_mm_packus_epi16(filtered[0], filtered[1]), dst);
+    } else {
+        __m128i halves[2] = {_mm_unpacklo_epi8(dst, zero), _mm_unpackhi_epi8(dst, zero)};
+        for (int h = 0; h < 2; ++h) {
+            const __m128i s = filtered[h];
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+            __m128i t =
+                _mm_add_epi16(_mm_mullo_epi16(halves[h], _mm_sub_epi16(_mm_set1_epi16(255), alpha)),
+                              _mm_set1_epi16(128));
+            t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            if constexpr (op == BlitOp::Over) t = _mm_add_epi16(t, s);
+            halves[h] = t;
+        }
+        out = _mm_packus_epi16(halves[0], halves[1]);
+    }
+    _mm_storeu_si128(target, out);
+#else
+    for (int k = 0; k < 4; ++k, u += du, v += dv) drawInside<op>(d[k], img, u, v, opacity);
+#endif
+}
+
 // On the rim: taps outside the image are transparent.
 template <BlitOp op>
 inline void drawRim(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_t opacity) {
@@ -182,7 +238,17 @@ void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform
         int32_t u = int32_t(toFixed(u0 + m.a * xs) + int64_t(du) * (cs - xs));
         int32_t v = int32_t(toFixed(v0 + m.b * xs) + int64_t(dv) * (cs - xs));
         uint32_t* out = target.pixels + size_t(y) * target.width;
+        const auto inside = [&](int64_t uu, int64_t vv) {
+            return uint64_t(uu >> 16) < innerW && uint64_t(vv >> 16) < innerH;
+        };
         for (int x = cs; x < ce; ++x, u += du, v += dv) {
+            // four at a time while the first and the fourth (so all four) have every tap inside
+            while (x + 4 <= ce && inside(u, v) &&
+                   inside(u + 3 * int64_t(du), v + 3 * int64_t(dv))) {
+                drawInside4<op>(out + x, img, u, v, du, dv, opacity);
+                x += 4, u += 4 * du, v += 4 * dv;
+            }
+            if (x >= ce) break;
             if (uint32_t(u >> 16) < innerW && uint32_t(v >> 16) < innerH) {
                 drawInside<op>(out[x], img, u, v, opacity);
                 continue;

@@ -38,13 +38,32 @@ struct Drawn {
     AffineTransform toSurface;
     float opacity;
     uint64_t changes, picture;
-    pixman_box32_t box;  // empty when it paints nothing
+    pixman_box32_t box;     // empty when it paints nothing; a pixel wider than `writes`
+    pixman_box32_t writes;  // the pixels the painter may write for it
+    pixman_box32_t solid;   // the pixels it surely replaces (opaque and unturned), or empty
+    Node* node;             // this frame only
+    bool hidden;            // wholly under a later solid box: not drawn
     bool same(const Drawn& o) const {
         return toSurface == o.toSurface && opacity == o.opacity && changes == o.changes &&
                picture == o.picture && box.x1 == o.box.x1 && box.y1 == o.box.y1 &&
                box.x2 == o.box.x2 && box.y2 == o.box.y2;
     }
 };
+
+bool contains(const pixman_box32_t& outer, const pixman_box32_t& inner) {
+    return outer.x1 <= inner.x1 && outer.y1 <= inner.y1 && outer.x2 >= inner.x2 &&
+           outer.y2 >= inner.y2;
+}
+
+// The pixels an opaque unturned draw over `r` writes whatever its rounding: from the first
+// whole pixel inside to the last.
+pixman_box32_t solidBox(const Rect& r, int width, int height) {
+    if (!(r.size.width >= 1 && r.size.height >= 1)) return {0, 0, 0, 0};
+    const auto edge = [](float v, int limit) { return int(std::clamp(v, 0.f, float(limit))); };
+    const pixman_box32_t b{edge(std::ceil(r.minX()), width), edge(std::ceil(r.minY()), height),
+                           edge(std::floor(r.maxX()), width), edge(std::floor(r.maxY()), height)};
+    return b.x1 < b.x2 && b.y1 < b.y2 ? b : pixman_box32_t{0, 0, 0, 0};
+}
 
 // Surface pixels a box of points may touch: widened by a pixel for filtering and snapping.
 pixman_box32_t pixelBox(const Rect& r, int width, int height) {
@@ -59,6 +78,23 @@ pixman_box32_t pixelBox(const Rect& r, int width, int height) {
 }
 
 bool emptyBox(const pixman_box32_t& b) { return b.x1 >= b.x2 || b.y1 >= b.y2; }
+
+// The pixels the painter writes for a draw over `r`: edges on whole pixels stay there (and are
+// not snapped); others may round either way, or move by a snap of half a pixel.
+pixman_box32_t writeBox(const Rect& r, int width, int height) {
+    if (!(r.size.width > 0 && r.size.height > 0)) return {0, 0, 0, 0};
+    const auto span = [](float lo, float hi, int limit, int32_t& from, int32_t& to) {
+        const bool exact =
+            std::fabs(lo - std::round(lo)) < 1e-3f && std::fabs(hi - std::round(hi)) < 1e-3f;
+        const auto clampTo = [&](float v) { return int32_t(std::clamp(v, 0.f, float(limit))); };
+        from = clampTo(exact ? std::round(lo) : std::floor(lo));
+        to = clampTo(exact ? std::round(hi) : std::ceil(hi));
+    };
+    pixman_box32_t b;
+    span(r.minX(), r.maxX(), width, b.x1, b.x2);
+    span(r.minY(), r.maxY(), height, b.y1, b.y2);
+    return b.x1 < b.x2 && b.y1 < b.y2 ? b : pixman_box32_t{0, 0, 0, 0};
+}
 
 bool checking = false;
 Compositor::DamageCheck checked;
@@ -91,6 +127,7 @@ Compositor::DamageCheck Compositor::damageCheck() { return checked; }
 
 struct Compositor::Impl {
     bool tracking = true;
+    long drawnPixels = 0;
     // What the surface holds, when it holds a frame this compositor drew of the running scene.
     bool valid = false;
     const uint32_t* pixels = nullptr;
@@ -101,31 +138,44 @@ struct Compositor::Impl {
     std::unordered_map<uint64_t, size_t> previousIndex;
     std::vector<pixman_box32_t> damage;
 
-    Rect firstOpaque;  // what the first node that paints covers opaquely
-
     void collect(Scene* scene, const AffineTransform& design) {
         current.clear();
-        firstOpaque = {};
         if (!scene) return;
-        bool painted = false;
-        visitDraws(scene, scene->toParentTransform().then(design),
-                   [&](Node* node, const AffineTransform& toSurface, float opacity) {
-                       const pixman_box32_t box =
-                           pixelBox(node->drawnBounds(toSurface), width, height);
-                       if (!painted && !emptyBox(box)) {
-                           painted = true;
-                           firstOpaque = node->opaqueBounds(toSurface, opacity);
-                       }
-                       current.push_back({node->drawId(), toSurface, opacity, node->changes(),
-                                          node->pictureVersion(), box});
-                   });
+        visitDraws(
+            scene, scene->toParentTransform().then(design),
+            [&](Node* node, const AffineTransform& toSurface, float opacity) {
+                const Rect bounds = node->drawnBounds(toSurface);
+                current.push_back(
+                    {node->drawId(), toSurface, opacity, node->changes(), node->pictureVersion(),
+                     pixelBox(bounds, width, height), writeBox(bounds, width, height),
+                     solidBox(node->opaqueBounds(toSurface, opacity), width, height), node, false});
+            });
     }
 
-    // Whether the first picture drawn replaces every pixel of `b`, so no clear is needed.
-    bool coveredByFirst(const pixman_box32_t& b) const {
-        const Rect& r = firstOpaque;
-        return r.size.width > 0 && r.size.height > 0 && r.minX() <= b.x1 && r.minY() <= b.y1 &&
-               r.maxX() >= b.x2 && r.maxY() >= b.y2;
+    // Draws the frame's nodes over `area` (their extents): from the last one that covers all of
+    // it with solid pixels (then without a clear), leaving out every node wholly under a later
+    // solid one. The pixels are those of clearing and drawing every node.
+    void draw(PixmanPainter& painter, const pixman_box32_t& area) {
+        size_t start = 0;
+        bool clear = true;
+        for (size_t i = current.size(); i-- > 0;)
+            if (contains(current[i].solid, area)) {
+                start = i;
+                clear = false;
+                break;
+            }
+        std::vector<const pixman_box32_t*> solids;  // of the nodes after the one looked at
+        for (size_t i = current.size(); i-- > start;) {
+            Drawn& d = current[i];
+            d.hidden = !emptyBox(d.writes) &&
+                       std::any_of(solids.begin(), solids.end(),
+                                   [&](const pixman_box32_t* s) { return contains(*s, d.writes); });
+            if (!emptyBox(d.solid)) solids.push_back(&d.solid);
+        }
+        if (clear) painter.fill(kBlack);
+        for (size_t i = start; i < current.size(); ++i)
+            if (!current[i].hidden)
+                current[i].node->draw(painter, current[i].toSurface, current[i].opacity);
     }
 
     // The pixels whose value may differ from the last frame: the old and new boxes of every
@@ -181,8 +231,11 @@ void Compositor::setDamageTracking(bool on) {
     impl_->valid = false;
 }
 
+long Compositor::lastDrawnPixels() const { return impl_->drawnPixels; }
+
 void Compositor::renderFrame(Surface& surface) {
     Impl& s = *impl_;
+    s.drawnPixels = long(surface.width) * surface.height;
     Director& director = Director::instance();
     const Size size = director.surfaceSize();
     ensureSize(surface, int(size.width), int(size.height), kBlack);
@@ -211,35 +264,44 @@ void Compositor::renderFrame(Surface& surface) {
                              s.width == surface.width && s.height == surface.height &&
                              s.sceneId == sceneId;
     if (sameSurface && s.changesSeen == drawChanges()) {
+        s.drawnPixels = 0;
         if (checking) checkFrame(surface, scene, design);
         TintCache::shared().endFrame();
         return;  // nothing changed: the surface already shows this frame
     }
     s.width = surface.width;
     s.height = surface.height;
-    if (s.tracking) s.collect(scene, design);
+    s.collect(scene, design);
+    const uint64_t changesBeforeDrawing = drawChanges();
+    const pixman_box32_t everything{0, 0, surface.width, surface.height};
 
     if (!sameSurface) {
-        if (!s.tracking || !s.coveredByFirst({0, 0, surface.width, surface.height}))
-            painter.fill(kBlack);
-        drawScene(scene, painter, design);
+        s.draw(painter, everything);
     } else {
         s.findDamage();
-        if (!s.damage.empty()) {
-            pixman_region32_t region;
-            pixman_region32_init_rects(&region, s.damage.data(), int(s.damage.size()));
+        pixman_region32_t region;
+        pixman_region32_init_rects(&region, s.damage.data(), int(s.damage.size()));
+        int n = 0;
+        const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &n);
+        s.drawnPixels = 0;
+        for (int i = 0; i < n; ++i)
+            s.drawnPixels += long(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
+        if (s.drawnPixels * 2 > long(surface.width) * surface.height) {
+            // Mostly changed: drawing it whole costs less than clipping to many pieces.
+            s.drawnPixels = long(surface.width) * surface.height;
+            s.draw(painter, everything);
+        } else if (s.drawnPixels > 0) {
             painter.setClip(&region);
-            // No clear where the first picture drawn replaces every damaged pixel anyway.
-            if (!s.coveredByFirst(*pixman_region32_extents(&region))) painter.fill(kBlack);
-            drawScene(scene, painter, design);
+            s.draw(painter, *pixman_region32_extents(&region));
             painter.setClip(nullptr);
-            pixman_region32_fini(&region);
         }
+        pixman_region32_fini(&region);
     }
-    s.valid = s.tracking;
+    // Drawing may itself change things (a label laid out again for a new surface scale): what
+    // was collected then no longer tells what was drawn, so the next frame is drawn whole.
+    s.valid = s.tracking && drawChanges() == changesBeforeDrawing;
     s.pixels = surface.pixels.data();
     s.sceneId = sceneId;
-    // Drawing may itself change things (a label laid out again for a new surface scale).
     s.changesSeen = drawChanges();
     s.previous.swap(s.current);
     if (checking) checkFrame(surface, scene, design);

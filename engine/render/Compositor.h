@@ -31,6 +31,8 @@ class Compositor {
     void renderFrame(Surface& surface);
     // On by default; off, every frame is drawn whole (for checks and benchmarks).
     void setDamageTracking(bool on);
+    // Pixels the last renderFrame drew (0 when nothing had changed).
+    long lastDrawnPixels() const;
 
     // A check for tests: every frame drawn by any compositor is drawn whole a second time,
     // and frames whose pixels differ are counted.

@@ -3,7 +3,9 @@
 // is scaled and rotated (positive degrees clockwise) around that anchor, and owns its children.
 // Drawing order: lower z first, equal z in order of insertion, children with z < 0 before their
 // parent and the rest after it. Changing z keeps that rule; the node then counts as the latest
-// arrival among its new equals.
+// arrival among its new equals. Every setter that changes how or where a node draws, or the
+// tree's shape, is counted (drawChanges), so the compositor redraws only what changed without
+// the screens doing anything; a node kind that draws reports its box (drawnBounds).
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "engine/scene/Sprite.h"
 
+#include <cmath>
+
 #include "engine/core/Director.h"
 #include "engine/render/Painter.h"
 
@@ -66,8 +68,13 @@ uint64_t Sprite::pictureVersion() const { return texture_ ? texture_->version() 
 Rect Sprite::opaqueBounds(const AffineTransform& toSurface, float opacity) const {
     if (!texture_ || !texture_->opaque() || opacity < 1 || !(blendFunc() == BlendFunc::normal()))
         return {};
-    // Only an unturned draw fills its box to the edges.
+    // Only an unturned draw fills its box to the edges; a picture shrunk to a speck may be
+    // left out by the painter.
     if (toSurface.b != 0 || toSurface.c != 0) return {};
+    const Size size = contentSize();
+    if (std::fabs(toSurface.a) * size.width * 1024 < texture_->width() ||
+        std::fabs(toSurface.d) * size.height * 1024 < texture_->height())
+        return {};
     return toSurface.applyToRect({{0, 0}, contentSize()});
 }
 

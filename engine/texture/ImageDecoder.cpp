@@ -1,6 +1,7 @@
 #include "engine/texture/ImageDecoder.h"
 
 // clang-format off
+#include <algorithm>
 #include <cstdio>   // jpeglib.h uses FILE
 #include <jpeglib.h>
 #include <jerror.h>  // needs jpeglib.h
@@ -220,9 +221,14 @@ bool writePng(const std::string& path, int width, int height, const uint32_t* pi
     std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) return setError(error, "cannot open " + path), false;
 
-    // Straight (un-premultiplied) RGBA rows, made before libpng can jump.
-    std::vector<uint8_t> rgba(size_t(width) * height * 4);
-    for (size_t i = 0; i < size_t(width) * height; ++i) {
+    // Straight (un-premultiplied) rows, made before libpng can jump: RGB when every pixel is
+    // opaque (a drawn frame always is), which is a quarter less to compress.
+    const size_t count = size_t(width) * size_t(height);
+    const bool opaque =
+        std::all_of(pixels, pixels + count, [](uint32_t p) { return p >= 0xff000000u; });
+    const size_t channels = opaque ? 3 : 4;
+    std::vector<uint8_t> bytes(count * channels);
+    for (size_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
         const uint32_t a = p >> 24;
         auto unmul = [a](uint32_t c) -> uint8_t {
@@ -230,13 +236,14 @@ bool writePng(const std::string& path, int width, int height, const uint32_t* pi
             const uint32_t v = (c * 255 + a / 2) / a;
             return uint8_t(v > 255 ? 255 : v);
         };
-        rgba[i * 4 + 0] = unmul((p >> 16) & 0xff);
-        rgba[i * 4 + 1] = unmul((p >> 8) & 0xff);
-        rgba[i * 4 + 2] = unmul(p & 0xff);
-        rgba[i * 4 + 3] = uint8_t(a);
+        uint8_t* out = bytes.data() + i * channels;
+        out[0] = unmul((p >> 16) & 0xff);
+        out[1] = unmul((p >> 8) & 0xff);
+        out[2] = unmul(p & 0xff);
+        if (!opaque) out[3] = uint8_t(a);
     }
     std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; ++y) rows[y] = rgba.data() + size_t(y) * width * 4;
+    for (int y = 0; y < height; ++y) rows[y] = bytes.data() + size_t(y) * width * channels;
 
     std::string message;
     png_structp png =
@@ -248,8 +255,13 @@ bool writePng(const std::string& path, int width, int height, const uint32_t* pi
         return setError(error, "PNG: " + message), false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Fast settings: screenshots are for looking at and comparing, not for shipping. One
+    // filter and the quickest deflate level cost a fraction of the defaults' time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

@@ -20,7 +20,8 @@ constexpr int kMaxImageSide = 8192;
 std::optional<DecodedImage> decodeImage(std::span<const uint8_t> bytes,
                                         std::string* error = nullptr);
 
-// Writes pixels (premultiplied a8r8g8b8) as a PNG file with straight alpha. False on failure.
+// Writes pixels (premultiplied a8r8g8b8) as a PNG file with straight alpha (RGB when all are
+// opaque), with fast compression settings. False on failure.
 bool writePng(const std::string& path, int width, int height, const uint32_t* pixels,
               std::string* error = nullptr);
 

@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "levels/school/ClassView.h"
+#include "levels/school/DrawingBoard.h"
+#include "levels/school/GuessAnimalBoard.h"
+#include "levels/school/NumberLetterBoard.h"
+#include "levels/school/SpellOutBoard.h"
 
-std::vector<std::unique_ptr<ClassBoard>> ClassView::classBoards(ClassView& /*hub*/) {
+std::vector<std::unique_ptr<ClassBoard>> ClassView::classBoards(ClassView& hub) {
     std::vector<std::unique_ptr<ClassBoard>> boards;
+    boards.push_back(std::make_unique<DrawingBoard>(hub));
+    boards.push_back(std::make_unique<GuessAnimalBoard>(hub));
+    boards.push_back(std::make_unique<SpellOutBoard>(hub));
+    boards.push_back(std::make_unique<NumberLetterBoard>(hub));
     return boards;
 }

@@ -97,8 +97,8 @@ bool soundDecodes(std::span<const uint8_t> bytes, std::string* why) {
 // Present is not enough: an image, a particle file (or the texture it embeds) or a sound that
 // does not decode is reported broken, by name, and fails the check.
 TEST_F(Pack, CheckDecodesWhatIsThere) {
-    EXPECT_TRUE(assets::checkPack(dir(), soundDecodes).broken.empty())
-        << assets::checkPack(dir(), soundDecodes).broken.front();
+    const auto whole = assets::checkPack(dir(), soundDecodes);
+    EXPECT_TRUE(whole.broken.empty()) << whole.broken.front();
 
     const std::string plist = readFile(dir() / "Falling_Star.plist");
     std::string embedsGarbage = plist;

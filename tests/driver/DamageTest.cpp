@@ -42,6 +42,7 @@ TEST_F(DamageTest, DrawnMonkeyFramesAreFullRedraws) {
     driver::SessionSetup setup;
     setup.assets = MAPLEDAY_ASSETS_DIR;
     setup.render = true;
+    setup.size = {1366, 700};  // not the design size: every draw is scaled, unevenly
     driver::EventLog log;
     driver::Session session(setup);
     ASSERT_TRUE(session.started());

@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "SceneFixture.h"
+#include "bridge/HostState.h"
 #include "driver/EventLog.h"
 #include "driver/Expect.h"
+#include "driver/NodeDump.h"
 #include "driver/Script.h"
 #include "engine/base/Trace.h"
 
@@ -50,6 +52,8 @@ TEST_F(Expect, FormsHoldOrSayWhatWasSeen) {
         {"expect node box.png pos 100.4 99.6", nullptr},
         {"expect node box.png pos 101 100", "box.png is at (100, 100)"},
         {"expect node nothing.png pos 1 1", "no node shows"},
+        {"expect node box.png box 50.4 75 100 49.6", nullptr},
+        {"expect node box.png box 50 75 100 51", "box (50, 75, 100, 50)"},
         {"expect node box.png opacity 255", nullptr},
         {"expect node box.png opacity 150", "has opacity 255"},
         {"expect state dayState 1", nullptr},
@@ -65,6 +69,60 @@ TEST_F(Expect, FormsHoldOrSayWhatWasSeen) {
             EXPECT_NE(seen->find(c.seen), std::string::npos) << c.line << " -> " << *seen;
         }
     }
+}
+
+// The forms that read back what a script wrote (`shot`, `dump`) and the shared variables the
+// host's callbacks set.
+TEST_F(Expect, PictureDumpAndSharedFormsReadWhatTheyName) {
+    std::vector<uint32_t> two(40 * 30, 0xff3366ccu);
+    two[5] = 0xffffffffu;
+    ASSERT_TRUE(engine::writePng((dir_ / "two.png").string(), 40, 30, two.data()));
+    two[6] = 0xff000000u;
+    ASSERT_TRUE(engine::writePng((dir_ / "other.png").string(), 40, 30, two.data()));
+    writeImage("flat.png", 40, 30);
+    std::string error;
+    ASSERT_TRUE(driver::writeDump((dir_ / "screen.json").string(), error)) << error;
+    std::ofstream(dir_ / "junk.json") << "{ not json";
+    ScalePixels = 6;
+    MoreAppExtras.set({1, 2, 3, 4});
+    MoreAppPath.set("more/apps");
+    const std::string d = dir_.string() + "/";
+    struct Case {
+        std::string line;
+        const char* seen;  // null: the expectation holds
+    };
+    const Case cases[] = {
+        {"expect picture " + d + "two.png 40 30", nullptr},
+        {"expect picture " + d + "two.png 40 30 " + d + "other.png", nullptr},
+        {"expect picture " + d + "two.png 40 30 " + d + "two.png", "the same picture as"},
+        {"expect picture " + d + "two.png 800 600", "two.png is 40 x 30"},
+        {"expect picture " + d + "flat.png 40 30", "one flat colour"},
+        {"expect picture " + d + "absent.png 40 30", "no picture"},
+        {"expect picture " + d + "junk.json 40 30", "is not a picture"},
+        {"expect dump " + d + "screen.json TestScreen", nullptr},
+        {"expect dump " + d + "screen.json TestScreen box.png", nullptr},
+        {"expect dump " + d + "screen.json TestScreen Splash.png", "no node showing Splash.png"},
+        {"expect dump " + d + "screen.json Main_Screen", "a dump of TestScreen"},
+        {"expect dump " + d + "junk.json TestScreen", "not a node dump"},
+        {"expect dump " + d + "absent.json TestScreen", "no dump"},
+        {"expect shared ScalePixels 6", nullptr},
+        {"expect shared ScalePixels 6.0", nullptr},
+        {"expect shared ScalePixels 100", "ScalePixels is 6"},
+        {"expect shared MoreAppExtras [1,2,3,4]", nullptr},
+        {"expect shared MoreAppPath more/apps", nullptr},
+        {"expect shared FullAdClosed true", "FullAdClosed is false"},
+        {"expect shared NoSuchThing 1", "no shared variable NoSuchThing"},
+    };
+    for (const Case& c : cases) {
+        auto seen = check(c.line);
+        if (!c.seen) {
+            EXPECT_FALSE(seen) << c.line << ": " << seen.value_or("");
+        } else {
+            ASSERT_TRUE(seen) << c.line;
+            EXPECT_NE(seen->find(c.seen), std::string::npos) << c.line << " -> " << *seen;
+        }
+    }
+    bridge::resetHostState();
 }
 
 TEST_F(Expect, MarkStartsANewWindow) {

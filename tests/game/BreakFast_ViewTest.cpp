@@ -142,4 +142,26 @@ TEST_F(BreakFast_ViewTest, EatingFacesForABoyAndForAGirl) {
     }
 }
 
+// While the mug is at the mouth (2 s) the bread stays on its plate.
+TEST_F(BreakFast_ViewTest, BreadStaysWhileTheMugIsAtTheMouth) {
+    auto* b = settled();
+    spreadHoney();
+    drag({{95, 339}, {130, 336}, {170, 334}, {210, 332}, {250, 330}, {280, 330}});
+    advance(2.1);
+    drag({{293, 295}, {330, 310}, {370, 325}, {410, 340}, {440, 350}, {461, 356}});
+    ASSERT_EQ(b->mugState, B::kMilkDrunk);
+    down(548, 240);
+    frames(1);
+    move(530, 280);
+    frames(1);
+    EXPECT_EQ(b->bread->position(), Vec2(548, 240));
+    EXPECT_EQ(b->draggedFood, B::kNoFood);
+    up(530, 280);
+    advance(2);
+    EXPECT_EQ(b->mugBack->position(), Vec2(293, 295));
+    drag({{548, 240}, {530, 280}, {510, 320}, {495, 360}, {485, 400}});
+    EXPECT_EQ(b->breadState, B::kBreadEaten);
+    EXPECT_EQ(b->tasksDone, 2);
+}
+
 }  // namespace

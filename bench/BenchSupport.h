@@ -1,0 +1,56 @@
+#pragma once
+// What the game benchmarks share: the placeholder pack they run on, and a failure that turns
+// into a non-zero exit, so a benchmark that finds no pictures never reports a time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/base/Trace.h"
+
+namespace bench {
+
+// The pack the build writes beside the program.
+inline std::string assetDir() { return MAPLEDAY_ASSETS_DIR; }
+
+inline bool& failed() {
+    static bool any = false;
+    return any;
+}
+
+inline void fail(benchmark::State& state, const std::string& why) {
+    failed() = true;
+    std::fprintf(stderr, "FAILED: %s\n", why.c_str());
+    state.SkipWithError(why.c_str());
+}
+
+// Missing assets reported while it lives (the trace events the texture cache sends).
+class MissingAssets {
+  public:
+    MissingAssets() {
+        engine::setTraceSink([this](std::string_view event, const nlohmann::json& fields) {
+            if (event == "missing") files_.insert(fields.value("file", std::string("?")));
+        });
+    }
+    ~MissingAssets() { engine::setTraceSink({}); }
+    const std::set<std::string>& files() const { return files_; }
+
+  private:
+    std::set<std::string> files_;
+};
+
+// Runs the registered benchmarks; exit status 1 when one of them failed.
+inline int runAll(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!std::filesystem::is_directory(assetDir())) {
+        std::fprintf(stderr, "FAILED: no asset pack at %s\n", assetDir().c_str());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return failed() ? 1 : 0;
+}
+
+}  // namespace bench

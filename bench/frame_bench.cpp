@@ -1,0 +1,224 @@
+// Drawing cost of every registered screen (and of each further state the tour shows) at
+// 1024 x 768 on one core. Frame after frame of the running game, in one run and interleaved so
+// the ratios are fair: the frame drawn as the game draws it (only what changed), the same frame
+// drawn whole, and a memcpy of the screen's full-window layers, the memory-bound floor.
+// Targets: a still screen's frame at most 0.05 of its full redraw, the night room at most 0.5;
+// every full redraw at most 3 times the memcpy of its layers. A row whose screen shows no
+// picture, or misses one, fails the run.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "app/Navigation.h"
+#include "driver/EventLog.h"
+#include "driver/NodeDump.h"
+#include "driver/Script.h"
+#include "driver/ScriptRunner.h"
+#include "driver/Session.h"
+#include "driver/TourSteps.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/TreeDrawing.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/texture/ImageDecoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 180;  // 3 s of the game
+
+struct Row {
+    std::string screen;
+    std::vector<const driver::TourStep*> steps;  // run in order after the screen settled
+    std::string name;
+};
+
+struct Result {
+    std::string name;
+    double damaged = 0, full = 0, copy = 0;  // ms per frame
+    double drawnShare = 0;                   // of the surface, per damage-tracked frame
+    int layers = 0;
+};
+std::vector<Result> results;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The pictures drawn now, and how many of them cover (nearly) the whole surface.
+void countPictures(engine::Size surface, int& pictures, int& layers) {
+    pictures = layers = 0;
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene) return;
+    const engine::AffineTransform design =
+        engine::exactFit(engine::Director::instance().windowSize(), surface);
+    engine::visitDraws(
+        scene, scene->toParentTransform().then(design),
+        [&](engine::Node* node, const engine::AffineTransform& toSurface, float) {
+            const engine::Rect box = node->drawnBounds(toSurface);
+            if (box.size.width <= 0) return;
+            ++pictures;
+            const float w = std::min(box.maxX(), surface.width) - std::max(box.minX(), 0.f);
+            const float h = std::min(box.maxY(), surface.height) - std::max(box.minY(), 0.f);
+            if (w > 0 && h > 0 && w * h >= 0.9f * surface.width * surface.height) ++layers;
+        });
+}
+
+// Puts the row's screen up and lets it settle: 2 s, or 0.1 s and the director paused for a
+// screen that leaves by itself sooner (the splash), so it can be drawn at all.
+bool settle(driver::Session& session, const Row& row, driver::EventLog& log, std::string& why) {
+    auto& director = engine::Director::instance();
+    const app::SceneFactory create = app::findScreen(row.screen);
+    director.replaceScene(create());
+    session.frame();
+    for (int i = 0; i < 120; ++i) {
+        if (driver::runningScreenClass() != row.screen) {
+            director.replaceScene(create());
+            session.frame();
+            session.wait(0.1);
+            director.pause();
+            break;
+        }
+        session.frame();
+    }
+    for (const driver::TourStep* step : row.steps) {
+        driver::ScriptError error;
+        auto script = driver::parseScript(step->script, error);
+        const driver::RunResult run =
+            script ? driver::runScript(*script, session, log) : driver::RunResult{2, error.message};
+        if (run.status != 0) {
+            why = std::string(step->label) + ": " + run.message;
+            return false;
+        }
+    }
+    if (driver::runningScreenClass() != row.screen) {
+        why = "the screen did not stay up";
+        return false;
+    }
+    return true;
+}
+
+void FrameCosts(benchmark::State& state, const Row& row) {
+    bench::MissingAssets missing;
+    driver::SessionSetup setup;
+    setup.assets = bench::assetDir();
+    setup.render = false;  // drawn here, by both compositors
+    driver::EventLog log;
+    driver::Session session(setup);
+    std::string why;
+    if (!session.started()) return bench::fail(state, row.name + ": the game did not start");
+    session.wait(0.1);
+    if (!settle(session, row, log, why)) return bench::fail(state, row.name + ": " + why);
+
+    const engine::Size size = engine::Director::instance().surfaceSize();
+    int pictures = 0, layers = 0;
+    countPictures(size, pictures, layers);
+    if (pictures == 0) return bench::fail(state, row.name + ": no picture is drawn");
+    if (!missing.files().empty())
+        return bench::fail(state, row.name + ": missing " + *missing.files().begin());
+
+    engine::Compositor tracked, whole;
+    whole.setDamageTracking(false);
+    engine::Surface trackedFrame, wholeFrame;
+    tracked.renderFrame(trackedFrame);
+    const size_t bytes = size_t(size.width) * size_t(size.height) * 4;
+    const int copies = std::max(layers, 1);
+    std::vector<uint8_t> from(bytes * copies, 0x5a), to(bytes * copies);
+
+    Result r{row.name, 0, 0, 0, 0, layers};
+    int frames = 0;
+    for (auto _ : state) {
+        for (; frames < kFrames && driver::runningScreenClass() == row.screen; ++frames) {
+            session.frame();
+            auto t0 = Clock::now();
+            tracked.renderFrame(trackedFrame);
+            auto t1 = Clock::now();
+            whole.renderFrame(wholeFrame);
+            auto t2 = Clock::now();
+            std::memcpy(to.data(), from.data(), bytes * copies);
+            benchmark::DoNotOptimize(to.data());
+            auto t3 = Clock::now();
+            r.damaged += ms(t1 - t0);
+            r.full += ms(t2 - t1);
+            r.copy += ms(t3 - t2);
+            r.drawnShare += double(tracked.lastDrawnPixels()) / (size.width * size.height);
+        }
+        state.SetIterationTime(r.full / 1000 / std::max(frames, 1));
+    }
+    if (frames < kFrames / 2) return bench::fail(state, row.name + ": left the screen");
+    // never a blank frame: the picture has more than one colour
+    const auto& px = wholeFrame.pixels;
+    if (std::all_of(px.begin(), px.end(), [&](uint32_t p) { return p == px.front(); }))
+        return bench::fail(state, row.name + ": the frame is blank");
+    r.damaged /= frames, r.full /= frames, r.copy /= frames, r.drawnShare /= frames;
+    state.counters["damaged_ms"] = r.damaged;
+    state.counters["full_ms"] = r.full;
+    state.counters["memcpy_ms"] = r.copy;
+    state.counters["damaged/full"] = r.damaged / r.full;
+    state.counters["full/memcpy"] = r.full / r.copy;
+    state.counters["layers"] = layers;
+    results.push_back(r);
+}
+
+// A screenshot of the main screen with the settings screenshots are written with.
+void Screenshot(benchmark::State& state) {
+    driver::SessionSetup setup;
+    setup.assets = bench::assetDir();
+    driver::Session session(setup);
+    session.wait(3);
+    if (driver::runningScreenClass() != "Main_Screen") return bench::fail(state, "no main screen");
+    const engine::Surface& frame = session.currentFrame();
+    const std::string path = std::filesystem::temp_directory_path() / "mapleday_bench_shot.png";
+    for (auto _ : state) {
+        std::string error;
+        if (!engine::writeScreenshot(frame, path, &error)) return bench::fail(state, error);
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+
+void printSummary() {
+    if (results.empty()) return;
+    std::printf("\n%-34s %9s %9s %9s %8s %8s %7s %6s\n", "frame", "damaged", "full", "memcpy",
+                "dmg/full", "full/cpy", "drawn", "layers");
+    for (const Result& r : results)
+        std::printf("%-34s %7.3fms %7.3fms %7.3fms %8.3f %8.2f %6.1f%% %6d\n", r.name.c_str(),
+                    r.damaged, r.full, r.copy, r.damaged / r.full, r.full / r.copy,
+                    100 * r.drawnShare, r.layers);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::setMinimumLogLevel(engine::LogLevel::Error);
+    // The rows come from the screen registry, so a screen added to the game adds its row.
+    {
+        driver::SessionSetup setup;
+        setup.assets = bench::assetDir();
+        setup.render = false;
+        driver::Session installs(setup);
+    }
+    static std::vector<Row> rows;
+    for (const app::ScreenEntry& entry : app::screens()) {
+        rows.push_back({entry.name, {}, entry.name});
+        std::vector<const driver::TourStep*> steps;
+        for (const driver::TourStep& step : driver::tourSteps()) {
+            if (entry.name != std::string(step.screen)) continue;
+            steps.push_back(&step);
+            rows.push_back({entry.name, steps, std::string(entry.name) + "/" + step.label});
+        }
+    }
+    for (const Row& row : rows)
+        benchmark::RegisterBenchmark(("Frame/" + row.name).c_str(), FrameCosts, row)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Screenshot/Main_Screen", Screenshot)
+        ->Unit(benchmark::kMillisecond);
+    const int status = bench::runAll(argc, argv);
+    printSummary();
+    return status;
+}
