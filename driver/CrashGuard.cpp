@@ -72,8 +72,10 @@ void note(long eventNumber, const char* what) {
     next = (next + 1) % kRing;
 }
 
-void reportHang(uint32_t seed) {
-    say("\nmapleday: hung: a frame has not ended after 10 s, at event ");
+void reportHang(uint32_t seed, long seconds) {
+    say("\nmapleday: hung: a frame has not ended after ");
+    sayNumber(seconds);
+    say(" s, at event ");
     sayNumber(lastEvent);
     say(", seed ");
     sayNumber(long(seed));

@@ -10,7 +10,8 @@ void install(uint32_t seed);
 void note(long eventNumber, const char* what);
 // Writes the last events to standard error (also used for faults that are not crashes).
 void printRecent();
-// A frame that does not end: the same report as a crash, then exit status 3. Any thread.
-[[noreturn]] void reportHang(uint32_t seed);
+// A frame that has not ended after `seconds`: the same report as a crash, then exit status 3.
+// Any thread.
+[[noreturn]] void reportHang(uint32_t seed, long seconds);
 
 }  // namespace driver::crash

@@ -59,6 +59,10 @@ const std::map<std::string, Setter>& valueOptions() {
          [](Options& o, const std::string& v) {
              return parseNumber(v, o.monkey) && o.monkey >= 0;
          }},
+        {"--progress",
+         [](Options& o, const std::string& v) {
+             return parseNumber(v, o.progress) && o.progress >= 0;
+         }},
     };
     return table;
 }

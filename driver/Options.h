@@ -19,6 +19,7 @@ struct Options {
     engine::Size size{1024, 768};
     bool render = true;
     long monkey = 0;
+    long progress = 0;  // monkey events between progress lines on standard error; 0: none
     // Given on the command line: they win over a script's own `seed` and `character` lines.
     bool seedGiven = false, characterGiven = false;
 };

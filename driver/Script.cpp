@@ -53,6 +53,11 @@ const Form kForms[] = {
     {"expect dump", "ss?s"},
 };
 
+// A script asks for at most an hour of game time in one command, so no line can make the run
+// endless (or its frame count overflow).
+constexpr double kMaxWaitSeconds = 3600;
+constexpr int kMaxFrames = 3600 * 60;
+
 bool parseDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
@@ -115,10 +120,14 @@ std::string checkArgs(const Form& form, const std::vector<std::string>& args) {
         double d = 0;
         int n = 0;
         if (*k == 'n' && !parseDouble(a, d)) return "not a number: " + a;
-        if (*k == 'n' && std::string(form.name) == "wait" && d < 0) return "negative time: " + a;
+        const bool wait = std::string(form.name) == "wait";
+        if (*k == 'n' && wait && d < 0) return "negative time: " + a;
+        if (*k == 'n' && wait && d > kMaxWaitSeconds) return "longer than an hour: " + a;
         if ((*k == 'i' || *k == 'p' || *k == 'z') && !parseInt(a, n))
             return "not a whole number: " + a;
         if (*k == 'i' && n < 0) return "negative number: " + a;
+        if (*k == 'i' && std::string(form.name) == "frames" && n > kMaxFrames)
+            return "more than an hour of frames: " + a;
         if (*k == 'p' && n < 1) return "must be 1 or more: " + a;
         ++i;
     }

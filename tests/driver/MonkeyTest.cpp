@@ -1,10 +1,13 @@
-// Monkey faults: a scene that is no known screen, and a crash turned into a report and status 3.
+// The monkey: a scene that is no known screen, a crash turned into a report and status 3, every
+// registered screen reached, the summary per screen, and memory that stays flat.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 #include <sstream>
 
 #include "SceneFixture.h"
+#include "app/Navigation.h"
 #include "driver/CrashGuard.h"
 #include "driver/EventLog.h"
 #include "driver/Monkey.h"
@@ -48,6 +51,80 @@ TEST(Monkey, KnownScreensGiveNoFaultAndAreCounted) {
     EXPECT_EQ(report.faults, 0) << err.str();
     EXPECT_EQ(report.events, 200);
     EXPECT_TRUE(report.screens.count("SplashScreen") || report.screens.count("Main_Screen"));
+}
+
+// Reaching a screen means going there through the game's own navigation (title screen, the
+// carousel's cards, the buttons the monkey finds). A screen this seeded run does not reach is
+// then started directly and given a short run of its own; a level that a carousel card starts
+// must be reached through the carousel.
+TEST(Monkey, ReachesEveryRegisteredScreen) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "where the monkey goes is the same in every build; the sanitizer build runs "
+                    "the monkey itself (tests/monkey)";
+#endif
+    engine::setMinimumLogLevel(engine::LogLevel::Error);
+    driver::EventLog log;
+    driver::Session session(quietSetup());
+    ASSERT_TRUE(session.started());
+    std::ostringstream out, err;
+    auto report = driver::runMonkey(session, log, 21, 20000, out, err);
+    EXPECT_EQ(report.faults, 0) << err.str();
+
+    std::string byNavigation, direct;
+    for (const app::ScreenEntry& entry : app::screens()) {
+        if (report.screens.count(entry.name)) {
+            byNavigation += std::string(" ") + entry.name;
+            continue;
+        }
+        EXPECT_EQ(entry.card, 0) << entry.name << ", started by card " << entry.card
+                                 << ", was not reached through the carousel";
+        direct += std::string(" ") + entry.name;
+        ASSERT_TRUE(app::goTo(entry.name)) << entry.name;
+        std::ostringstream directOut;
+        auto own = driver::runMonkey(session, log, 21, 400, directOut, err);
+        EXPECT_EQ(own.faults, 0) << entry.name << ": " << err.str();
+        EXPECT_GT(own.perScreen[entry.name].events, 0) << entry.name << " could not be started";
+    }
+    std::cout << "reached by navigation:" << byNavigation << "\n"
+              << "started directly:" << (direct.empty() ? " none" : direct) << "\n"
+              << out.str();
+}
+
+TEST(Monkey, SummaryCountsEventsPerScreen) {
+    engine::setMinimumLogLevel(engine::LogLevel::Error);
+    driver::EventLog log;
+    driver::Session session(quietSetup());
+    std::ostringstream out, err;
+    auto report = driver::runMonkey(session, log, 9, 800, out, err);
+    long sum = 0;
+    for (const auto& [screen, tally] : report.perScreen) {
+        sum += tally.events;
+        EXPECT_NE(out.str().find("monkey screen " + screen + ": " + std::to_string(tally.events) +
+                                 " events, 0 faults, first at event " +
+                                 std::to_string(tally.firstEvent) + "\n"),
+                  std::string::npos)
+            << out.str();
+    }
+    EXPECT_EQ(sum, 800);
+    EXPECT_GE(report.perScreen.size(), 3u) << out.str();
+}
+
+// Caches fill and empty as screens come and go (a few MB from run to run); a second half that
+// needs much more than the first is growth a long run would pile up. (AddressSanitizer holds freed memory back for a while, so
+// this is judged without it.)
+TEST(Monkey, MemoryStaysFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "resident memory under AddressSanitizer says nothing about leaks";
+#endif
+    engine::setMinimumLogLevel(engine::LogLevel::Error);
+    driver::EventLog log;  // as in the program: the log takes every event
+    log.install();
+    driver::Session session(quietSetup());
+    std::ostringstream out, err;
+    auto report = driver::runMonkey(session, log, 13, 10000, out, err);
+    ASSERT_GT(report.firstHalfMemoryMb, 0);
+    std::cout << out.str().substr(out.str().find("monkey memory"));
+    EXPECT_LT(report.secondHalfMemoryMb - report.firstHalfMemoryMb, 8.0) << out.str();
 }
 
 TEST(MonkeyDeathTest, ACrashPrintsTheSeedAndLastEventsAndExitsWith3) {

@@ -24,6 +24,8 @@ TEST(Script, EveryFormParsesToItsNameAndArguments) {
     const Case cases[] = {
         {"wait 0.5", "wait", {"0.5"}},
         {"frames 3", "frames", {"3"}},
+        {"wait 3600", "wait", {"3600"}},  // the longest: an hour
+        {"frames 216000", "frames", {"216000"}},
         {"down 1 10 20", "down", {"1", "10", "20"}},
         {"cancel 0 -5 2.5", "cancel", {"0", "-5", "2.5"}},
         {"pinch 1 2 3 4 5 6 7 8 9", "pinch", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
@@ -105,6 +107,10 @@ TEST(Script, BadLinesAreRejectedWithTheirLineNumber) {
         {"\n\n\ndrag 1 2 3 4", 4, "too few arguments"},
         {"pinch 1 2 3 4 5 6 7 8 2.5", 1, "not a whole number"},
         {"wait nan", 1, "not a number"},
+        // more than an hour would let one line run for ever (1e300 s of frames)
+        {"wait 3600.02", 1, "longer than an hour"},
+        {"wait 1e300", 1, "longer than an hour"},
+        {"frames 216001", 1, "more than an hour of frames"},
     };
     for (const Case& c : cases) {
         ScriptError error;
