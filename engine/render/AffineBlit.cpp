@@ -18,11 +18,6 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {  // w: weight of b, 0
     return rb | ag;
 }
 
-inline uint32_t scale256(uint32_t x, uint32_t s) {  // s 0..256
-    return ((((x & 0xff00ffu) * s) >> 8) & 0xff00ffu) |
-           ((((x >> 8) & 0xff00ffu) * s) & 0xff00ff00u);
-}
-
 inline uint32_t mulDiv255(uint32_t x, uint32_t a) {  // each channel x * a / 255, rounded
     uint32_t rb = (x & 0xff00ffu) * a + 0x800080u;
     rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
@@ -58,6 +53,23 @@ struct Image {
     }
 };
 
+// What the filtered source is multiplied by, per channel, 0..256 each: opacity, and a tint
+// on the colour channels.
+struct Scale {
+    uint32_t b, g, r, a;
+    bool identity() const { return b == 256 && g == 256 && r == 256 && a == 256; }
+#ifdef __SSE2__
+    __m128i lanes() const {
+        return _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g),
+                             short(b));
+    }
+#endif
+    uint32_t apply(uint32_t x) const {  // portable: one pixel
+        return (((x & 0xff) * b) >> 8) | ((((x >> 8) & 0xff) * g) >> 8) << 8 |
+               ((((x >> 16) & 0xff) * r) >> 8) << 16 | (((x >> 24) * a) >> 8) << 24;
+    }
+};
+
 #ifdef __SSE2__
 // Channels in 16-bit lanes. `top` and `bottom` hold two neighbouring pixels each in their low
 // 64 bits; the result is the filtered pixel in the low four lanes.
@@ -77,9 +89,9 @@ inline __m128i bilinear(__m128i top, __m128i bottom, uint32_t fx, uint32_t fy) {
 }
 
 template <BlitOp op>
-inline void blend16(uint32_t& d, __m128i s, uint32_t opacity) {
+inline void blend16(uint32_t& d, __m128i s, const Scale& scale) {
     const __m128i zero = _mm_setzero_si128();
-    if (opacity < 256) s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(short(opacity))), 8);
+    if (!scale.identity()) s = _mm_srli_epi16(_mm_mullo_epi16(s, scale.lanes()), 8);
     const __m128i dst = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
     __m128i out;
     if constexpr (op == BlitOp::Add) {
@@ -98,7 +110,7 @@ inline void blend16(uint32_t& d, __m128i s, uint32_t opacity) {
 
 // All four taps inside the image.
 template <BlitOp op>
-inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_t opacity) {
+inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, const Scale& scale) {
     const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
     const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
 #ifdef __SSE2__
@@ -106,10 +118,10 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint
         d,
         bilinear(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)),
                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), fx, fy),
-        opacity);
+        scale);
 #else
     uint32_t s = lerp(lerp(row[0], row[1], fx), lerp(row[img.width], row[img.width + 1], fx), fy);
-    if (opacity < 256) s = scale256(s, opacity);
+    if (!scale.identity()) s = scale.apply(s);
     blend<op>(d, s);
 #endif
 }
@@ -118,7 +130,7 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, uint
 // same values), with the target read, blended and written four at a time.
 template <BlitOp op>
 inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int32_t du, int32_t dv,
-                        uint32_t opacity) {
+                        const Scale& scale) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     __m128i filtered[2];
@@ -126,24 +138,28 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
         __m128i px[2];
         for (__m128i& one : px) {
             const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
-            const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+            const short fx = short((uint32_t(u) >> 8) & 0xff),
+                        fy = short((uint32_t(v) >> 8) & 0xff);
             const __m128i top =
                 _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
             const __m128i bottom = _mm_unpacklo_epi8(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), zero);
-            const __m128i column =
-                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                             _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
-                               8);
-            const short l = short(256 - fx), r = short(fx);
-            const __m128i mixed = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
-            one = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+            // a * (256 - f) + b * f as a * 256 + (b - a) * f: one multiply, and the same value
+            // (it fits 16 bits, so the wrap-around of the lanes cancels out)
+            const __m128i column = _mm_srli_epi16(
+                _mm_add_epi16(_mm_slli_epi16(top, 8),
+                              _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fy))),
+                8);
+            const __m128i right = _mm_srli_si128(column, 8);
+            one = _mm_srli_epi16(
+                _mm_add_epi16(_mm_slli_epi16(column, 8),
+                              _mm_mullo_epi16(_mm_sub_epi16(right, column), _mm_set1_epi16(fx))),
+                8);
             u += du;
             v += dv;
         }
         pair = _mm_unpacklo_epi64(px[0], px[1]);
-        if (opacity < 256)
-            pair = _mm_srli_epi16(_mm_mullo_epi16(pair, _mm_set1_epi16(short(opacity))), 8);
+        if (!scale.identity()) pair = _mm_srli_epi16(_mm_mullo_epi16(pair, scale.lanes()), 8);
     }
     __m128i* target = reinterpret_cast<__m128i*>(d);
     const __m128i dst = _mm_loadu_si128(target);
@@ -166,13 +182,13 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
     }
     _mm_storeu_si128(target, out);
 #else
-    for (int k = 0; k < 4; ++k, u += du, v += dv) drawInside<op>(d[k], img, u, v, opacity);
+    for (int k = 0; k < 4; ++k, u += du, v += dv) drawInside<op>(d[k], img, u, v, scale);
 #endif
 }
 
 // On the rim: taps outside the image are transparent.
 template <BlitOp op>
-inline void drawRim(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_t opacity) {
+inline void drawRim(uint32_t& d, const Image& img, int32_t u, int32_t v, const Scale& scale) {
     const int x = u >> 16, y = v >> 16;
     const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
     const uint32_t p00 = img.at(x, y), p01 = img.at(x + 1, y);
@@ -182,10 +198,10 @@ inline void drawRim(uint32_t& d, const Image& img, int32_t u, int32_t v, uint32_
     blend16<op>(d,
                 bilinear(_mm_set_epi32(0, 0, int(p01), int(p00)),
                          _mm_set_epi32(0, 0, int(p11), int(p10)), fx, fy),
-                opacity);
+                scale);
 #else
     uint32_t s = lerp(lerp(p00, p01, fx), lerp(p10, p11, fx), fy);
-    if (opacity < 256) s = scale256(s, opacity);
+    if (!scale.identity()) s = scale.apply(s);
     blend<op>(d, s);
 #endif
 }
@@ -216,7 +232,7 @@ inline void narrow(double start, double step, double inverse, double lo, double 
 
 template <BlitOp op>
 void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform& m,
-              const ClipBox& box, const ClipBox& clip, uint32_t opacity) {
+              const ClipBox& box, const ClipBox& clip, const Scale& scale) {
     const int32_t du = toFixed(m.a), dv = toFixed(m.b);
     const double inverseA = std::fabs(m.a) < 1e-9 ? 0 : 1.0 / m.a;
     const double inverseB = std::fabs(m.b) < 1e-9 ? 0 : 1.0 / m.b;
@@ -245,16 +261,16 @@ void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform
             // four at a time while the first and the fourth (so all four) have every tap inside
             while (x + 4 <= ce && inside(u, v) &&
                    inside(u + 3 * int64_t(du), v + 3 * int64_t(dv))) {
-                drawInside4<op>(out + x, img, u, v, du, dv, opacity);
+                drawInside4<op>(out + x, img, u, v, du, dv, scale);
                 x += 4, u += 4 * du, v += 4 * dv;
             }
             if (x >= ce) break;
             if (uint32_t(u >> 16) < innerW && uint32_t(v >> 16) < innerH) {
-                drawInside<op>(out[x], img, u, v, opacity);
+                drawInside<op>(out[x], img, u, v, scale);
                 continue;
             }
             if (u > -65536 && v > -65536 && (u >> 16) < img.width && (v >> 16) < img.height)
-                drawRim<op>(out[x], img, u, v, opacity);
+                drawRim<op>(out[x], img, u, v, scale);
         }
     }
 }
@@ -263,18 +279,20 @@ void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform
 
 void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                 int sourceHeight, const AffineTransform& m, const ClipBox& box, const ClipBox& clip,
-                BlitOp op, uint32_t opacity) {
+                BlitOp op, uint32_t opacity, Color3B tint) {
     const Image img{source, sourceWidth, sourceHeight};
     opacity = std::min(opacity, 256u);
+    const auto channel = [&](uint8_t c) { return (c * opacity + 127) / 255; };
+    const Scale scale{channel(tint.b), channel(tint.g), channel(tint.r), opacity};
     switch (op) {
         case BlitOp::Over:
-            blitRows<BlitOp::Over>(target, img, m, box, clip, opacity);
+            blitRows<BlitOp::Over>(target, img, m, box, clip, scale);
             break;
         case BlitOp::OutReverse:
-            blitRows<BlitOp::OutReverse>(target, img, m, box, clip, opacity);
+            blitRows<BlitOp::OutReverse>(target, img, m, box, clip, scale);
             break;
         case BlitOp::Add:
-            blitRows<BlitOp::Add>(target, img, m, box, clip, opacity);
+            blitRows<BlitOp::Add>(target, img, m, box, clip, scale);
             break;
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Bilinear drawing of a premultiplied a8r8g8b8 image under a turned (rotated or skewed)
 // transform, for the operators turned images are drawn with: over, out-reverse (eraser) and
-// add. Samples outside the image are transparent, pixel centres are sampled, as pixman does.
-// pixman's general path does the same work about four times slower for small turned images
-// (drawing-board stamps, spinning sprites), which is why this exists.
+// add; also particles (any transform) with their tint applied while drawing. Samples outside the
+// image are transparent, pixel centres are sampled, as pixman does. pixman's general path does the
+// same work about four times slower for small turned images (drawing-board stamps, spinning
+// sprites), which is why this exists.
 #include <cstdint>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -24,9 +26,10 @@ struct ClipBox {
 
 // Draws the pixels of `box` (already clipped to `target`) that lie in `clip`; a pixel gets the
 // same value whatever the clip. `surfaceToTexel` maps surface coordinates to texel coordinates
-// (both with the origin at the top-left corner); `opacity` 0..256 scales the source.
+// (both with the origin at the top-left corner); `opacity` 0..256 scales the source and `tint`
+// its colour channels (white: none).
 void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                 int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
-                const ClipBox& clip, BlitOp op, uint32_t opacity);
+                const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white());
 
 }  // namespace engine

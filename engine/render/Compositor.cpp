@@ -155,7 +155,9 @@ struct Compositor::Impl {
     // Draws the frame's nodes over `area` (their extents): from the last one that covers all of
     // it with solid pixels (then without a clear), leaving out every node wholly under a later
     // solid one. The pixels are those of clearing and drawing every node.
-    void draw(PixmanPainter& painter, const pixman_box32_t& area) {
+    // With a clip `region`, nodes that draw nothing inside it are not asked to draw.
+    void draw(PixmanPainter& painter, const pixman_box32_t& area,
+              pixman_region32_t* region = nullptr) {
         size_t start = 0;
         bool clear = true;
         for (size_t i = current.size(); i-- > 0;)
@@ -173,9 +175,14 @@ struct Compositor::Impl {
             if (!emptyBox(d.solid)) solids.push_back(&d.solid);
         }
         if (clear) painter.fill(kBlack);
-        for (size_t i = start; i < current.size(); ++i)
-            if (!current[i].hidden)
-                current[i].node->draw(painter, current[i].toSurface, current[i].opacity);
+        for (size_t i = start; i < current.size(); ++i) {
+            Drawn& d = current[i];
+            if (d.hidden) continue;
+            if (region && (emptyBox(d.writes) || pixman_region32_contains_rectangle(
+                                                     region, &d.writes) == PIXMAN_REGION_OUT))
+                continue;
+            d.node->draw(painter, d.toSurface, d.opacity);
+        }
     }
 
     // The pixels whose value may differ from the last frame: the old and new boxes of every
@@ -292,7 +299,7 @@ void Compositor::renderFrame(Surface& surface) {
             s.draw(painter, everything);
         } else if (s.drawnPixels > 0) {
             painter.setClip(&region);
-            s.draw(painter, *pixman_region32_extents(&region));
+            s.draw(painter, *pixman_region32_extents(&region), &region);
             painter.setClip(nullptr);
         }
         pixman_region32_fini(&region);

@@ -193,20 +193,21 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
     const uint32_t* sourcePixels = tinted ? pixman_image_get_data(tinted) : texture->pixels();
     const float opacity = std::min(draw.opacity, 1.f);
 
-    // Turned images: our own bilinear span loop, several times quicker than pixman's general
-    // path for them.
+    // Turned images, and tints applied while drawing: our own bilinear span loop, several
+    // times quicker than pixman's general path (and its two passes for a tint) for them.
     const std::optional<BlitOp> turnedOp = turnedOperator(op);
-    if (!axisAligned && !tintWhileDrawing && turnedOp) {
+    if (turnedOp && (tintWhileDrawing || !axisAligned)) {
         const PixelBuffer target{pixels_, width_, height_};
         const uint32_t alpha = uint32_t(std::lround(opacity * 256));
+        const Color3B tint = tintWhileDrawing ? draw.tint : Color3B::white();
         const ClipBox box{x0, y0, x1, y1};
         if (clip_.empty()) {
             blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box, box,
-                       *turnedOp, alpha);
+                       *turnedOp, alpha, tint);
         } else {
             for (const pixman_box32_t& c : clip_)
                 blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box,
-                           {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha);
+                           {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint);
         }
         return;
     }

@@ -29,6 +29,12 @@ constexpr float kPulseStep = 0.2f;
 constexpr float kPulseLow = 0.8f;
 constexpr const char* kBlink = "Eye_Animation";
 
+// The arrow's beat and a shelf button's press: down to 0.8 of the mean scale and back.
+engine::TimedAction* pulse(float mean) {
+    return act::sequence(
+        {act::scaleTo(kPulseStep, kPulseLow * mean), act::scaleTo(kPulseStep, mean)});
+}
+
 // One of the eight seated classmates; each row draws its own number, so both may be the same.
 std::string randomClassmate() {
     return "Sitting_Character_" + std::to_string(engine::random32() % 8 + 1) + ".png";
@@ -109,11 +115,7 @@ bool LibraryView::init() {
     return true;
 }
 
-void LibraryView::pulseArrow() {
-    const float m = meanScale();
-    libraryArrow->runAction(act::repeatForever(
-        act::sequence({act::scaleTo(kPulseStep, kPulseLow * m), act::scaleTo(kPulseStep, m)})));
-}
+void LibraryView::pulseArrow() { libraryArrow->runAction(act::repeatForever(pulse(meanScale()))); }
 
 void LibraryView::Eye_Animation(float) { app::blinkEyes(characterEyes, Art::DressEyes); }
 
@@ -131,12 +133,10 @@ void LibraryView::openCupboard(bool remember) {
 bool LibraryView::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
     if (libraryStage != kOpen) return true;
-    const float m = meanScale();
     for (const ShelfButton& shelf : kShelf) {
         engine::Sprite* button = this->*shelf.button;
         if (!inside(button, p)) continue;
-        button->runAction(
-            act::sequence({act::scaleTo(kPulseStep, kPulseLow * m), act::scaleTo(kPulseStep, m)}));
+        button->runAction(pulse(meanScale()));
         goTo(shelf.screen);
     }
     return true;

@@ -7,7 +7,8 @@
 class ClassRoomEntrance : public app::Level<ClassRoomEntrance, "ClassRoomEntrance"> {
   public:
     bool init() override;
-    // A touch that begins inside the entrance opens the classroom board at once.
+    // A touch that begins inside the entrance opens the classroom board at once; the board is
+    // made once, also when two fingers come down inside together.
     bool onTouchesBegan(engine::Touch* touch, engine::Event* event) override;
 
     // The open rectangle 362 < x < 726, 342 < y < 556 (design units), in layer coordinates.
@@ -18,4 +19,5 @@ class ClassRoomEntrance : public app::Level<ClassRoomEntrance, "ClassRoomEntranc
 
   private:
     void pulseArrow();
+    bool boardRequested = false;
 };

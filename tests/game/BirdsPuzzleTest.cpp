@@ -90,10 +90,8 @@ TEST_F(BirdsPuzzleTest, TheGridIsAShuffleOfTheTwentyDucks) {
         EXPECT_EQ(stand->imageName(), "OnStandDuck_" + std::to_string(n) + ".png");
         EXPECT_FLOAT_EQ(stand->scaleX(), 0.6f);
         EXPECT_EQ(display->localZOrder(), n == 1 ? 5 : 0) << n;
-        if (n == 1)
-            EXPECT_EQ(stand->position(), kStandDuckPlace);
-        else
-            EXPECT_TRUE(offWindow(stand)) << n;
+        EXPECT_EQ(stand->position() == kStandDuckPlace, n == 1) << n;
+        EXPECT_EQ(offWindow(stand), n != 1) << n;
     }
     EXPECT_EQ(puzzle->displayDuck(0), nullptr);
     EXPECT_EQ(puzzle->standDuck(21), nullptr);
@@ -252,13 +250,25 @@ TEST_F(BirdsPuzzleTest, TheTargetNeverRunsPastTheLastDuck) {
         puzzle->Birds_Hide();
         seen.push_back(puzzle->targetDuck);
         ASSERT_TRUE(puzzle->targetDuck >= 1 && puzzle->targetDuck <= 20);
-        if (puzzle->targetDuck == 1) EXPECT_NE(grid(), order);
+        if (puzzle->targetDuck == 1) {
+            EXPECT_NE(grid(), order);
+        }
         EXPECT_EQ(puzzle->standDuck(puzzle->targetDuck)->position(), kStandDuckPlace);
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 3);
     EXPECT_EQ(seen[0], 1);
     EXPECT_EQ(seen[20], 1);
     EXPECT_EQ(seen[40], 1);
+}
+
+TEST_F(BirdsPuzzleTest, ANewGridStopsADuckStillFlyingToTheStand) {
+    auto* puzzle = show<Birds_Puzzle>();
+    advance(2.0);  // duck 1 of the demonstration is on its way
+    for (int i = 0; i < 20; ++i) puzzle->Birds_Hide();
+    ASSERT_EQ(puzzle->targetDuck, 1);
+    advance(1.5);
+    expectGridPlaced(puzzle);
+    EXPECT_NEAR(puzzle->displayDuck(1)->scaleX(), 1, 1e-4);
 }
 
 TEST_F(BirdsPuzzleTest, TheShuffleKeepsToTheTwentyDucksWhateverTheCountSays) {

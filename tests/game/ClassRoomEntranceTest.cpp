@@ -79,6 +79,20 @@ TEST_F(ClassRoomEntranceTest, JustInsideOpensTheBoardAtOnceWithoutASound) {
     }
 }
 
+// Two fingers down inside together: one board, one analytics report.
+TEST_F(ClassRoomEntranceTest, TwoFingersInsideMakeOneBoard) {
+    opened();
+    auto& d = engine::Director::instance();
+    d.touches(engine::TouchPhase::Began,
+              {{0, d.worldToView({400, 400})}, {1, d.worldToView({600, 450})}});
+    expectOneReplacement("ClassView");
+    EXPECT_EQ(events("analytics").size(), 1u);
+    down(500, 500);
+    frames(1);
+    EXPECT_EQ(sceneName(), "ClassView");
+    EXPECT_EQ(events("replace").size(), 1u);
+}
+
 TEST_F(ClassRoomEntranceTest, RectangleScalesWithTheWindow) {
     auto& d = engine::Director::instance();
     d.setSurfaceSize({1280, 600});

@@ -86,7 +86,9 @@ TYPED_TEST(PictureBookTest, OpensOnPageOneWithItsSound) {
         EXPECT_EQ(page->imageName(), numbered(Facts::page, n));
         EXPECT_EQ(page->position(), kPagePlace);
         EXPECT_GT(page->contentSize().width, 0) << page->imageName();
-        if (n > 1) EXPECT_GT(book->bookPage(n - 1)->arrivalOrder(), page->arrivalOrder());
+        if (n > 1) {
+            EXPECT_GT(book->bookPage(n - 1)->arrivalOrder(), page->arrivalOrder());
+        }
         EXPECT_GT(page->arrivalOrder(), book->bookWhitePart->arrivalOrder());
         EXPECT_LT(page->arrivalOrder(), book->nextPageButton->arrivalOrder());
     }
@@ -251,10 +253,9 @@ TEST_F(AnimalNameBookTest, VoiceButtonPlaysEachPagesCall) {
         }
         mark();
         tapNode(book->voiceButton);
-        if (c.call)
-            EXPECT_EQ(played(), std::vector<std::string>{c.call}) << c.page;
-        else
-            EXPECT_TRUE(played().empty()) << c.page;
+        const std::vector<std::string> heard =
+            c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{};
+        EXPECT_EQ(played(), heard) << c.page;
         // It animates either way: the first frame, then back on its rest picture after 0.8 s.
         EXPECT_EQ(book->voiceButton->imageName(), "AnimalVoice_SOUND_BTN1.png") << c.page;
         advance(0.45);

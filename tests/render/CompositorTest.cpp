@@ -158,6 +158,46 @@ TEST_F(CompositorTest, OffscreenAndEdgeOnSpritesDrawNothing) {
     for (uint32_t p : out.pixels) ASSERT_EQ(p, kBlack);
 }
 
+// A tint applied while drawing (particles) multiplies the colour like a cached tinted copy,
+// unturned or turned, over and additive, at full and half opacity.
+TEST_F(CompositorTest, TintWhileDrawingMultipliesTheColour) {
+    struct Case {
+        float degrees, opacity;
+        BlendFunc blend;
+        Pixel want;  // at the centre, over grey (60, 60, 60)
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0,  1,    BlendFunc::normal(),   {200, 100, 50, 255}},
+        {30, 1,    BlendFunc::normal(),   {200, 100, 50, 255}},
+        {0,  0.5f, BlendFunc::normal(),   {130, 80, 55, 255}},
+        {45, 1,    BlendFunc::additive(), {255, 160, 110, 255}},
+    };
+    // clang-format on
+    RefPtr<Texture> white(solidTexture(16, 16, kWhite));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, opacity " << c.opacity);
+        Surface out = blankSurface(32, 32, 0xff3c3c3cu);
+        PixmanPainter painter(out.pixels.data(), out.width, out.height);
+        TextureDraw draw;
+        draw.texture = white.get();
+        draw.contentSize = {12, 12};
+        draw.tint = {200, 100, 50};
+        draw.tintChangesOften = true;
+        draw.opacity = c.opacity;
+        draw.blend = c.blend;
+        draw.toSurface = AffineTransform::translation(-6, -6)
+                             .then(AffineTransform::rotationClockwise(c.degrees))
+                             .then(AffineTransform::translation(16, 16));
+        painter.drawTexture(draw);
+        const Pixel p = unpack(at(out, 16, 16));
+        EXPECT_NEAR(p.r, c.want.r, 2);
+        EXPECT_NEAR(p.g, c.want.g, 2);
+        EXPECT_NEAR(p.b, c.want.b, 2);
+        EXPECT_EQ(p.a, 255);
+    }
+}
+
 // Draws so small or so far away that their pixel boxes or texel steps do not fit an int (a
 // particle shrinking to a finish size of 0, a sprite flung far off): skipped, never converted
 // out of range (the sanitizer build checks float-to-int casts).
