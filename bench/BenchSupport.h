@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,8 +13,11 @@
 
 namespace bench {
 
-// The pack the build writes beside the program.
-inline std::string assetDir() { return MAPLEDAY_ASSETS_DIR; }
+// The pack the build writes beside the program, or the folder MAPLEDAY_BENCH_ASSETS names.
+inline std::string assetDir() {
+    const char* chosen = std::getenv("MAPLEDAY_BENCH_ASSETS");
+    return chosen && *chosen ? chosen : MAPLEDAY_ASSETS_DIR;
+}
 
 inline bool& failed() {
     static bool any = false;

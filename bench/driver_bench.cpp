@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 #include "driver/Session.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/texture/TextureCache.h"
+#include "engine/texture/ImageDecoder.h"
 
 extern char** environ;
 
@@ -129,8 +130,14 @@ void FirstDrawnFrame(benchmark::State& state) {
     // the frame timed is a real one: the same run once more, with its picture written
     const bool ran =
         processMs({"--headless", "--assets", bench::assetDir(), "--script", shotScript}, 0) >= 0;
-    const bool drawn =
-        ran && std::filesystem::exists(shot) && std::filesystem::file_size(shot) > 1000;
+    bool drawn = false;  // a picture of more than one colour
+    if (ran && std::filesystem::exists(shot)) {
+        std::ifstream in(shot, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        if (auto image = engine::decodeImage(bytes))
+            drawn = std::any_of(image->pixels.begin(), image->pixels.end(),
+                                [&](uint32_t p) { return p != image->pixels.front(); });
+    }
     for (const std::string& file : {script, shotScript, shot}) std::filesystem::remove(file);
     if (first < 0 || logicOnly < 0 || bare < 0) return bench::fail(state, "mapleday did not run");
     if (!drawn) return bench::fail(state, "the first frame was not drawn");
