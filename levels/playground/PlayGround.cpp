@@ -26,7 +26,7 @@ using enum app::Kind;
 using S = app::Scale;
 using P = PlayGround;
 
-constexpr Vec2 kCharacterStart{500, 318};
+constexpr Vec2 kStart{500, 318};  // where the character stands when the scene opens
 constexpr int kCharacterZ = 8;
 constexpr float kSpotTimes = 0.5f;  // of the mean scale
 
@@ -81,20 +81,20 @@ app::Rows<P> playAreaRows() {
     const app::StartState spot{.visible = false, .times = {kSpotTimes, kSpotTimes}};
     // clang-format off
     return {
-        {Sprite, &P::background,        "PLAY_AREA_BG.jpg",          {0, 0},         S::Fit,  0, {.anchor = {0, 0}}},
-        {Sprite, &P::pond,              "POND_PLAY.png",             {438, 127},     S::Fit,  5},
-        {Sprite, &P::boat,              "SHIP.png",                  {506, 163},     S::Fit,  5},
-        {Sprite, {&P::seesawParts, 0},  "UP_DOWN_1.png",             {1480, 318},    S::Fit,  5},
-        {Sprite, {&P::seesawParts, 1},  "UP_DOWN_2.png",             {1480, 318},    S::Fit,  10},
-        {Sprite, {&P::seesawParts, 2},  "UP_DOWN_3.png",             {1480, 318},    S::Fit,  5},
-        {Sprite, {&P::seesawParts, 3},  "UP_DOWN_4.png",             {1480, 318},    S::Fit,  5},
-        {Sprite, &P::seesawSpot,        "Star_Particle_Image.png",   {1338, 343},    S::Mean, 5, spot},
-        {Sprite, &P::slide,             "Slide.png",                 {1850, 250},    S::Fit,  5},
-        {Sprite, &P::slideSpot,         "Star_Particle_Image.png",   {1842, 384},    S::Mean, 5, spot},
-        {Sprite, &P::football,          "FOOT_BALL.png",             kBallLeft,      S::Fit,  5},
-        {Sprite, &P::characterBody,     app::artFile(Art::PlayBody), kCharacterStart, S::Fit, kCharacterZ},
-        {Sprite, &P::characterFace,     app::artFile(Art::PlayFace), kCharacterStart, S::Fit, kCharacterZ},
-        {Sprite, &P::characterEyes,     app::artFile(Art::PlayEyes), kCharacterStart, S::Fit, kCharacterZ},
+        {Sprite, &P::background,       "PLAY_AREA_BG.jpg",          {0, 0},     S::Fit,  0,  {.anchor = {0, 0}}},
+        {Sprite, &P::pond,             "POND_PLAY.png",             {438, 127},  S::Fit,  5},
+        {Sprite, &P::boat,             "SHIP.png",                  {506, 163},  S::Fit,  5},
+        {Sprite, {&P::seesawParts, 0}, "UP_DOWN_1.png",             {1480, 318}, S::Fit,  5},
+        {Sprite, {&P::seesawParts, 1}, "UP_DOWN_2.png",             {1480, 318}, S::Fit,  10},
+        {Sprite, {&P::seesawParts, 2}, "UP_DOWN_3.png",             {1480, 318}, S::Fit,  5},
+        {Sprite, {&P::seesawParts, 3}, "UP_DOWN_4.png",             {1480, 318}, S::Fit,  5},
+        {Sprite, &P::seesawSpot,       "Star_Particle_Image.png",   {1338, 343}, S::Mean, 5,  spot},
+        {Sprite, &P::slide,            "Slide.png",                 {1850, 250}, S::Fit,  5},
+        {Sprite, &P::slideSpot,        "Star_Particle_Image.png",   {1842, 384}, S::Mean, 5,  spot},
+        {Sprite, &P::football,         "FOOT_BALL.png",             kBallLeft,   S::Fit,  5},
+        {Sprite, &P::characterBody,    app::artFile(Art::PlayBody), kStart,      S::Fit,  kCharacterZ},
+        {Sprite, &P::characterFace,    app::artFile(Art::PlayFace), kStart,      S::Fit,  kCharacterZ},
+        {Sprite, &P::characterEyes,    app::artFile(Art::PlayEyes), kStart,      S::Fit,  kCharacterZ},
     };
     // clang-format on
 }
