@@ -138,18 +138,23 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
         __m128i px[2];
         for (__m128i& one : px) {
             const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
-            const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
+            const short fx = short((uint32_t(u) >> 8) & 0xff),
+                        fy = short((uint32_t(v) >> 8) & 0xff);
             const __m128i top =
                 _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
             const __m128i bottom = _mm_unpacklo_epi8(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), zero);
-            const __m128i column =
-                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(256 - fy))),
-                                             _mm_mullo_epi16(bottom, _mm_set1_epi16(short(fy)))),
-                               8);
-            const short l = short(256 - fx), r = short(fx);
-            const __m128i mixed = _mm_mullo_epi16(column, _mm_set_epi16(r, r, r, r, l, l, l, l));
-            one = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+            // a * (256 - f) + b * f as a * 256 + (b - a) * f: one multiply, and the same value
+            // (it fits 16 bits, so the wrap-around of the lanes cancels out)
+            const __m128i column = _mm_srli_epi16(
+                _mm_add_epi16(_mm_slli_epi16(top, 8),
+                              _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fy))),
+                8);
+            const __m128i right = _mm_srli_si128(column, 8);
+            one = _mm_srli_epi16(
+                _mm_add_epi16(_mm_slli_epi16(column, 8),
+                              _mm_mullo_epi16(_mm_sub_epi16(right, column), _mm_set1_epi16(fx))),
+                8);
             u += du;
             v += dv;
         }
