@@ -47,8 +47,8 @@ class ClassView : public app::Screen<ClassView, "ClassView"> {
     void Main_All_Buttons(engine::ImageButton* pressed);
 
     // Kept for the shared entry animation; never set.
-    Entry_Action* getEntry_Action() const { return entryAction; }
-    void setEntry_Action(Entry_Action* action) { entryAction = action; }
+    virtual Entry_Action* getEntry_Action() const { return entryAction; }
+    virtual void setEntry_Action(Entry_Action* action) { entryAction = action; }
 
     // --- for the boards -------------------------------------------------------------------------
     // Far outside the window: the node keeps its scale and visibility but can be neither seen
