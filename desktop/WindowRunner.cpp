@@ -20,7 +20,7 @@
 #include "desktop/WindowOptions.h"
 #include "driver/EventLog.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
@@ -285,7 +285,7 @@ void installServices(const Paths& paths) {
 void releaseServices() {
     auto& director = Director::instance();
     director.store().flush();
-    director.audio().setBackend(std::make_unique<engine::RecordingAudio>());
+    director.audio().setBackend(std::make_unique<engine::SilentAudio>());
     director.store().setBackend(std::make_unique<engine::MemoryStore>());
     engine::setUrlOpener({});
 }

@@ -8,7 +8,7 @@
 #include "app/Lifecycle.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
@@ -35,7 +35,7 @@ Session::Session(const SessionSetup& setup) : render_(setup.render) {
     Director& director = Director::instance();
     if (!setup.store.empty())
         director.store().setBackend(std::make_unique<engine::FileStore>(setup.store));
-    director.audio().setBackend(std::make_unique<engine::RecordingAudio>());
+    director.audio().setBackend(std::make_unique<engine::SilentAudio>());
     Which_Character = setup.character;
     started_ = app::startGame(setup.size);
 }
@@ -46,7 +46,7 @@ Session::~Session() {
     director.reset();
     // the next run in this process starts from the defaults, not this run's file
     director.store().setBackend(std::make_unique<engine::MemoryStore>());
-    director.audio().setBackend(std::make_unique<engine::RecordingAudio>());
+    director.audio().setBackend(std::make_unique<engine::SilentAudio>());
     engine::setUrlOpener({});
 }
 

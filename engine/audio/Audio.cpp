@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/base/Trace.h"
 
 namespace engine {
@@ -25,10 +25,10 @@ void traceVolume(const char* op, float value) {
 
 }  // namespace
 
-Audio::Audio() : backend_(std::make_unique<RecordingAudio>()) {}
+Audio::Audio() : backend_(std::make_unique<SilentAudio>()) {}
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudio>();
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudio>();
 }
 
 int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {

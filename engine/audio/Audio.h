@@ -1,7 +1,7 @@
 #pragma once
 // Sound effects and music volume. The front end clamps volumes to 0..1, traces every call
-// ("sound" and "audio" events) and forwards to a backend (AudioBackend.h): the recorder
-// (headless runs, tests) or the desktop's device output.
+// ("sound" and "audio" events) and forwards to a backend (AudioBackend.h): silence (headless
+// runs, hosts), the recorder (tests) or the desktop's device output.
 #include <memory>
 #include <string>
 
@@ -11,7 +11,7 @@ namespace engine {
 
 class Audio {
   public:
-    Audio();  // starts with a recorder
+    Audio();  // starts silent (SilentAudio)
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 

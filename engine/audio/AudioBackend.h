@@ -1,7 +1,7 @@
 #pragma once
 // What a sound output does for the game's audio front end (engine/audio/Audio.h). A new output is
-// a new file beside this one: the recorder (headless runs, tests) is RecordingAudio.h; the
-// desktop's device output lives with the desktop runner.
+// a new file beside this one: SilentAudio.h plays nothing, RecordingAudio.h remembers every call
+// (tests); the desktop's device output lives with the desktop runner.
 #include <string>
 
 namespace engine {

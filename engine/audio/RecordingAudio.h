@@ -1,5 +1,6 @@
 #pragma once
-// The audio backend that plays nothing and remembers every call, for tests and headless runs.
+// The audio backend that plays nothing and remembers every call, for tests. Its memory grows
+// with every call: long runs use SilentAudio.
 #include <string>
 #include <vector>
 
