@@ -68,7 +68,9 @@ TEST_F(Pack, HoldsExactlyTheManifest) {
 }
 
 TEST_F(Pack, CheckNamesARemovedFileAndAnExtraOne) {
-    const fs::path gone = dir() / "Splash.png", aside = dir().parent_path() / "Splash.aside";
+    // Set aside in a folder of this process's own: other runs may be checking packs beside it.
+    const fs::path asideDir = freshDir("aside");
+    const fs::path gone = dir() / "Splash.png", aside = asideDir / "Splash.png";
     fs::rename(gone, aside);
     std::ofstream(dir() / "Splash2.png") << "x";
     fs::create_directories(dir() / "sub");
@@ -86,6 +88,7 @@ TEST_F(Pack, CheckNamesARemovedFileAndAnExtraOne) {
     fs::remove_all(dir() / "sub");
     fs::remove(dir() / "Splash2.png");
     fs::rename(aside, gone);
+    fs::remove_all(asideDir);
     EXPECT_EQ(assets::runAssetsCommand({"--check", dir().string()}, out, err), 0);
 }
 
