@@ -42,11 +42,12 @@ struct Drawn {
     pixman_box32_t writes;  // the pixels the painter may write for it
     pixman_box32_t solid;   // the pixels it surely replaces (opaque and unturned), or empty
     Node* node;             // this frame only
-    bool hidden;            // wholly under a later solid box: not drawn
+    uint32_t pieceFrom, pieceCount;  // its separate pieces, when it told them
+    bool hidden;                     // wholly under a later solid box: not drawn
     bool same(const Drawn& o) const {
-        return toSurface == o.toSurface && opacity == o.opacity && changes == o.changes &&
-               picture == o.picture && box.x1 == o.box.x1 && box.y1 == o.box.y1 &&
-               box.x2 == o.box.x2 && box.y2 == o.box.y2;
+        return pieceCount == o.pieceCount && toSurface == o.toSurface && opacity == o.opacity &&
+               changes == o.changes && picture == o.picture && box.x1 == o.box.x1 &&
+               box.y1 == o.box.y1 && box.x2 == o.box.x2 && box.y2 == o.box.y2;
     }
 };
 
@@ -138,17 +139,27 @@ struct Compositor::Impl {
     std::unordered_map<uint64_t, size_t> previousIndex;
     std::vector<pixman_box32_t> damage;
 
+    std::vector<pixman_box32_t> previousPieces, currentPieces;
+    std::vector<Rect> pieces;  // scratch
+
     void collect(Scene* scene, const AffineTransform& design) {
         current.clear();
+        currentPieces.clear();
         if (!scene) return;
         visitDraws(
             scene, scene->toParentTransform().then(design),
             [&](Node* node, const AffineTransform& toSurface, float opacity) {
                 const Rect bounds = node->drawnBounds(toSurface);
-                current.push_back(
-                    {node->drawId(), toSurface, opacity, node->changes(), node->pictureVersion(),
-                     pixelBox(bounds, width, height), writeBox(bounds, width, height),
-                     solidBox(node->opaqueBounds(toSurface, opacity), width, height), node, false});
+                const uint32_t from = uint32_t(currentPieces.size());
+                pieces.clear();
+                if (node->drawnPieces(toSurface, pieces))
+                    for (const Rect& piece : pieces)
+                        currentPieces.push_back(pixelBox(piece, width, height));
+                current.push_back({node->drawId(), toSurface, opacity, node->changes(),
+                                   node->pictureVersion(), pixelBox(bounds, width, height),
+                                   writeBox(bounds, width, height),
+                                   solidBox(node->opaqueBounds(toSurface, opacity), width, height),
+                                   node, from, uint32_t(currentPieces.size()) - from, false});
             });
     }
 
@@ -187,12 +198,28 @@ struct Compositor::Impl {
 
     // The pixels whose value may differ from the last frame: the old and new boxes of every
     // node drawn differently, come, gone, or moved in the drawing order.
+    // Pieces make the damage tighter, but a region of very many pieces costs more to build and
+    // clip to than it saves: beyond kMostDamageBoxes each node counts with its one box.
+    static constexpr size_t kMostDamageBoxes = 128;
     void findDamage() {
+        findDamage(true);
+        if (damage.size() > kMostDamageBoxes) findDamage(false);
+    }
+    void findDamage(bool usePieces) {
         damage.clear();
         previousIndex.clear();
         for (size_t i = 0; i < previous.size(); ++i) previousIndex[previous[i].id] = i;
-        const auto add = [&](const pixman_box32_t& b) {
+        const auto addBox = [&](const pixman_box32_t& b) {
             if (!emptyBox(b)) damage.push_back(b);
+        };
+        // what a node drew in a frame: its pieces when it told them, else its box
+        const auto addNow = [&](const Drawn& d) {
+            if (d.pieceCount == 0 || !usePieces) return addBox(d.box);
+            for (uint32_t k = 0; k < d.pieceCount; ++k) addBox(currentPieces[d.pieceFrom + k]);
+        };
+        const auto addBefore = [&](const Drawn& d) {
+            if (d.pieceCount == 0 || !usePieces) return addBox(d.box);
+            for (uint32_t k = 0; k < d.pieceCount; ++k) addBox(previousPieces[d.pieceFrom + k]);
         };
         std::vector<char> kept(previous.size(), 0);
         std::vector<size_t> oldPlace, newPlace;  // of the kept nodes, in the new order
@@ -200,7 +227,7 @@ struct Compositor::Impl {
             const Drawn& now = current[i];
             auto it = previousIndex.find(now.id);
             if (it == previousIndex.end()) {
-                add(now.box);
+                addNow(now);
                 continue;
             }
             const Drawn& before = previous[it->second];
@@ -208,12 +235,12 @@ struct Compositor::Impl {
             oldPlace.push_back(it->second);
             newPlace.push_back(i);
             if (!now.same(before)) {
-                add(before.box);
-                add(now.box);
+                addBefore(before);
+                addNow(now);
             }
         }
         for (size_t i = 0; i < previous.size(); ++i)
-            if (!kept[i]) add(previous[i].box);
+            if (!kept[i]) addBefore(previous[i]);
         // Kept nodes that changed places among themselves: every one between the first and the
         // last place that differs (outside that span both orders agree, so nothing there
         // changed places with anything).
@@ -224,8 +251,8 @@ struct Compositor::Impl {
         while (first < last && oldPlace[first] == oldOrder[first]) ++first;
         while (last > first && oldPlace[last - 1] == oldOrder[last - 1]) --last;
         for (size_t k = first; k < last; ++k) {
-            add(previous[oldPlace[k]].box);
-            add(current[newPlace[k]].box);
+            addBefore(previous[oldPlace[k]]);
+            addNow(current[newPlace[k]]);
         }
     }
 };
@@ -311,6 +338,7 @@ void Compositor::renderFrame(Surface& surface) {
     s.sceneId = sceneId;
     s.changesSeen = drawChanges();
     s.previous.swap(s.current);
+    s.previousPieces.swap(s.currentPieces);
     if (checking) checkFrame(surface, scene, design);
     TintCache::shared().endFrame();
 }

@@ -197,6 +197,12 @@ class Node : public Ref {
     // The surface box `draw` paints within, for the same `toSurface`; empty when it paints
     // nothing. A node kind that draws says so here.
     virtual Rect drawnBounds(const AffineTransform& /*toSurface*/) const { return {}; }
+    // For a node that draws several separate things (particles): their boxes, so a change
+    // redraws them and not the space between. False when the one box is all there is to say.
+    virtual bool drawnPieces(const AffineTransform& /*toSurface*/,
+                             std::vector<Rect>& /*pieces*/) const {
+        return false;
+    }
     // The version of a picture the node shows whose pixels change in place (a canvas).
     virtual uint64_t pictureVersion() const { return 0; }
     // The surface box `draw` covers with fully opaque pixels (replacing what was under it).

@@ -283,4 +283,15 @@ Rect ParticleSystem::drawnBounds(const AffineTransform& toSurface) const {
     return x0 <= x1 && y0 <= y1 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
+bool ParticleSystem::drawnPieces(const AffineTransform& toSurface,
+                                 std::vector<Rect>& pieces) const {
+    // Beyond this many, one box is cheaper to redraw than many pieces to clip to.
+    constexpr size_t kMostPieces = 64;
+    if (state_->particles.size() > kMostPieces) return false;
+    eachParticleDraw(toSurface, 1, [&](const TextureDraw& d) {
+        pieces.push_back(d.toSurface.applyToRect({{0, 0}, d.contentSize}));
+    });
+    return true;
+}
+
 }  // namespace engine

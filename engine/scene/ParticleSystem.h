@@ -4,6 +4,7 @@
 // the built-in galaxy preset. A file that cannot be read gives an empty effect with a warning.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -31,6 +32,7 @@ class ParticleSystem : public Node {
     void onEnter() override;
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
     Rect drawnBounds(const AffineTransform& toSurface) const override;
+    bool drawnPieces(const AffineTransform& toSurface, std::vector<Rect>& pieces) const override;
 
     ParticleSystem();
     ~ParticleSystem() override;
