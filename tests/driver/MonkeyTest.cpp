@@ -1,6 +1,7 @@
 // The monkey: a scene that is no known screen, a crash turned into a report and status 3, every
 // registered screen reached, the summary per screen, and memory that stays flat.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <csignal>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include "driver/EventLog.h"
 #include "driver/Monkey.h"
 #include "driver/Session.h"
+#include "engine/core/Director.h"
+#include "engine/texture/TextureCache.h"
 
 namespace {
 
@@ -123,22 +126,32 @@ TEST(Monkey, SummaryCountsEventsPerScreen) {
     EXPECT_GE(report.perScreen.size(), 3u) << out.str();
 }
 
-// Caches fill and empty as screens come and go (a few MB from run to run); a second half that
-// needs much more than the first is growth a long run would pile up. (AddressSanitizer holds freed
-// memory back for a while, so this is judged without it.)
+// Live heap once the game is back on the title screen with the texture cache emptied: what a
+// screen visited last or a cache holds does not count, what piles up does.
+double settledHeapMb(driver::Session& session) {
+    app::goTo("Main_Screen");
+    session.frames(10);
+    engine::Director::instance().textures().removeAll();
+    session.frame();
+    return double(mallinfo2().uordblks) / (1024 * 1024);
+}
+
 TEST(Monkey, MemoryStaysFlat) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "resident memory under AddressSanitizer says nothing about leaks";
+    GTEST_SKIP() << "AddressSanitizer keeps its own books of the heap";
 #endif
     engine::setMinimumLogLevel(engine::LogLevel::Error);
     driver::EventLog log;  // as in the program: the log takes every event
     log.install();
     driver::Session session(quietSetup());
     std::ostringstream out, err;
-    auto report = driver::runMonkey(session, log, 13, 10000, out, err);
-    ASSERT_GT(report.firstHalfMemoryMb, 0);
-    std::cout << out.str().substr(out.str().find("monkey memory"));
-    EXPECT_LT(report.secondHalfMemoryMb - report.firstHalfMemoryMb, 8.0) << out.str();
+    driver::runMonkey(session, log, 13, 5000, out, err);
+    const double afterFirst = settledHeapMb(session);
+    driver::runMonkey(session, log, 14, 5000, out, err);
+    const double afterSecond = settledHeapMb(session);
+    std::cout << "live heap, settled: " << afterFirst << " MB after 5000 events, " << afterSecond
+              << " MB after 10000\n";
+    EXPECT_LT(afterSecond - afterFirst, 0.5) << out.str();  // 100 bytes an event would show
 }
 
 TEST(MonkeyDeathTest, ACrashPrintsTheSeedAndLastEventsAndExitsWith3) {
