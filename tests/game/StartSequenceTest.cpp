@@ -219,3 +219,28 @@ TEST_F(StartSequenceTest, FullRangeOfNamesLeavesTheBareFlag) {
     EXPECT_EQ(flagWrites(), (std::vector<std::string>{"SpineDataFlag_a", "SpineDataFlag_b"}));
     EXPECT_TRUE(store().getBool("SpineDataFlag_"));
 }
+
+// A store that cannot list its keys (a host without the method) is asked number by number, up
+// to a limit, so the start still ends.
+TEST_F(StartSequenceTest, UnlistedStoreIsAskedNumberByNumberUpToALimit) {
+    struct Unlisted : engine::MemoryStore {
+        long reads = 0;
+        std::optional<engine::StoreValue> get(const std::string& key) override {
+            ++reads;
+            return MemoryStore::get(key);
+        }
+        std::optional<std::vector<std::string>> keys() override { return std::nullopt; }
+    };
+    auto backend = std::make_unique<Unlisted>();
+    Unlisted* unlisted = backend.get();
+    store().setBackend(std::move(backend));
+    store().setInt("SpineResetData", INT_MAX);
+    store().setString("1000", "a");
+    store().setString("1003", "b");
+    store().setString("200000", "beyond the limit");
+    mark();
+    app::resetAnimationFlags(store());
+    EXPECT_EQ(flagWrites(),
+              (std::vector<std::string>{"SpineDataFlag_a", "SpineDataFlag_", "SpineDataFlag_b"}));
+    EXPECT_LT(unlisted->reads, 300000);
+}
