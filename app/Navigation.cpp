@@ -27,6 +27,13 @@ SceneFactory findScreen(std::string_view name) {
 }
 
 bool goTo(std::string_view name, engine::TransitionKind transition, float duration) {
+    // Two touches ending in one frame must not build two screens (each would report itself
+    // and call the host): the first change asked for in a frame is the one made.
+    if (engine::Director::instance().hasPendingScene()) {
+        ENGINE_LOG_INFO("screens", "%s: a change of screen is already under way",
+                        std::string(name).c_str());
+        return false;
+    }
     SceneFactory factory = findScreen(name);
     if (!factory) {
         ENGINE_LOG_INFO("screens", "%s is not built yet; staying here", std::string(name).c_str());

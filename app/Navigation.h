@@ -46,8 +46,9 @@ const ScreenEntry* findEntry(std::string_view name);
 // Null when no screen of that class is built.
 SceneFactory findScreen(std::string_view name);
 
-// Replaces the running scene with a new screen of that class. When the class is not built yet
-// nothing changes, a line is logged and false is returned.
+// Replaces the running scene with a new screen of that class. When the class is not built yet,
+// or another change of screen was asked for in this frame, nothing changes, a line is logged and
+// false is returned.
 bool goTo(std::string_view name, engine::TransitionKind transition = engine::TransitionKind::None,
           float duration = 0);
 

@@ -142,6 +142,8 @@ void Director::replaceScene(Scene* scene, TransitionKind kind, float duration) {
     if (current && current->isRunning()) current->onExit();
 }
 
+bool Director::hasPendingScene() const { return bool(scenes_->pending); }
+
 void Director::applyPendingScene() {
     SceneState& s = *scenes_;
     if (!s.pending) return;

@@ -68,6 +68,8 @@ class Director {
     // the change takes effect are cancelled; no input is taken during a transition.
     void replaceScene(Scene* scene, TransitionKind kind = TransitionKind::None, float duration = 0);
     Scene* runningScene() const;
+    // A replacement asked for that has not taken effect yet (it does at the next frame).
+    bool hasPendingScene() const;
     // During a transition: the scene leaving, the scene coming, and progress 0..1.
     Scene* outgoingScene() const;
     Scene* incomingScene() const;

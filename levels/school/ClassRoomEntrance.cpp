@@ -47,6 +47,6 @@ bool ClassRoomEntrance::inEntrance(engine::Vec2 p) const {
 }
 
 bool ClassRoomEntrance::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    if (inEntrance(updateTouchPoint(touch)) && !boardRequested) boardRequested = goTo("ClassView");
+    if (inEntrance(updateTouchPoint(touch))) goTo("ClassView");
     return true;
 }

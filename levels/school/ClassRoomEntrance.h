@@ -19,5 +19,4 @@ class ClassRoomEntrance : public app::Level<ClassRoomEntrance, "ClassRoomEntranc
 
   private:
     void pulseArrow();
-    bool boardRequested = false;
 };

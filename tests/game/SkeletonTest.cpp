@@ -428,6 +428,20 @@ TEST_F(SkeletonTest, LayoutRowsOfEveryKind) {
     EXPECT_EQ(h->pressedTag, 7);
 }
 
+TEST_F(SkeletonTest, TheFirstChangeOfScreenInAFrameIsTheOneMade) {
+    show<ProbeScreen>();
+    mark();
+    EXPECT_TRUE(app::goTo("Level_Selection"));
+    EXPECT_FALSE(app::goTo("Main_Screen"));
+    EXPECT_FALSE(app::goTo("Level_Selection"));
+    frames(1);
+    expectOneReplacement("Level_Selection");
+    EXPECT_EQ(events("analytics").size(), 1u);
+    EXPECT_EQ(sceneName(), "Level_Selection");
+    // the next frame may change screens again
+    EXPECT_TRUE(app::goTo("Main_Screen"));
+}
+
 TEST_F(SkeletonTest, RegistryKnowsTheMenusAndTheCards) {
     screens::install();
     for (const char* name : {"SplashScreen", "Main_Screen", "Level_Selection"})
