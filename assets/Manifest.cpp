@@ -287,7 +287,7 @@ const std::vector<ManifestRow> kRows = {
     img("Boy2_happy.png", 60, 60),
     img("bus_KIDS.png", 420, 110),
     imgs("Smoke_Animation%d.png", 1, 20, 240, 160, Veil),  // drawn at 0.3
-    img("School_bus.png", 600, 300, Veil),  // the children show through the windows
+    img("School_bus.png", 600, 300, Veil),                 // the children show through the windows
     img("School_BusTier1.png", 120, 120),
     snd("Bus_hourn.mp3"),
 

@@ -24,6 +24,7 @@ constexpr const char* kBathShampoo =
     "drag 913 199 669 373 3\ntap 745 471\nwait 1.1\ndrag 650 373 690 373 3";
 
 // The tour waits 2 s on a screen before its own picture.
+// clang-format off
 const TourStep kSteps[] = {
     // at night first; then the big alarm ringing; then the character up, the stars falling
     {"WakeupRoom", "alarm", "tapnode WV_Button_DayMode.png\nwait 1"},
@@ -76,6 +77,7 @@ const TourStep kSteps[] = {
                             "move 0 818 384\nup 0 818 384\nwait 1.5"},
     {"PlayGround", "zoomed", "wait 2\npinch 412 384 612 384 112 384 912 384 10\nwait 0.5"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -166,7 +166,8 @@ void GuessAnimalBoard::solve(int k) {
     whole->runAction(act::bounceOut(act::moveTo(1, {at.x + kSolvedSlide * hub.sx, at.y})));
     selectedPiece = 0;
     puzzleOpen = 0;
-    hub.runAction(act::sequence({act::delay(0.3f), act::call([this] { Guess_Animal_Particle(); })}));
+    hub.runAction(
+        act::sequence({act::delay(0.3f), act::call([this] { Guess_Animal_Particle(); })}));
 }
 
 void GuessAnimalBoard::touchEnded(engine::Touch*, engine::Vec2) {

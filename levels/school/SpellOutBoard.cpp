@@ -69,6 +69,7 @@ app::Rows<B> spellRows() {
     using enum app::Kind;
     using S = app::Scale;
     app::Rows<B> rows;
+    // clang-format off
     for (size_t n = 0; n < B::kKeys; ++n)
         rows.push_back({Sprite, {&B::letterKeys, n},
                         "SpellingTypeButton_" + std::to_string(n + 1) + ".png", app::kParked,
@@ -77,6 +78,7 @@ app::Rows<B> spellRows() {
         rows.push_back({Label, {&B::wordLetters, i}, "A", app::kParked, S::Fit, kSpellZ,
                         {.visible = false}, {.font = "CHUBBY", .size = 75}});
     rows.push_back({Sprite, &B::wordPicture, "SpellOut_Apple.png", app::kParked, S::Fit, kSpellZ});
+    // clang-format on
     return rows;
 }
 

@@ -42,12 +42,17 @@ TEST_F(DamageTest, DrawnMonkeyFramesAreFullRedraws) {
     driver::SessionSetup setup;
     setup.assets = MAPLEDAY_ASSETS_DIR;
     setup.render = true;
-    setup.size = {1366, 700};  // not the design size: every draw is scaled, unevenly
+    setup.size = {900, 500};  // not the design size: every draw is scaled, unevenly
     driver::EventLog log;
     driver::Session session(setup);
     ASSERT_TRUE(session.started());
     std::ostringstream out, err;
-    const driver::MonkeyReport report = driver::runMonkey(session, log, 11, 300, out, err);
+    // Pixels are the question here, not time: every frame is drawn twice, and under the
+    // sanitizers a frame may take seconds.
+    driver::MonkeyLimits limits;
+    limits.slowFrameSeconds = 120;
+    limits.hangSeconds = 300;
+    const driver::MonkeyReport report = driver::runMonkey(session, log, 11, 300, out, err, limits);
     EXPECT_EQ(report.faults, 0) << err.str();
     EXPECT_GT(report.screens.size(), 2u);
     const auto check = engine::Compositor::damageCheck();
