@@ -254,24 +254,26 @@ void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform
         int32_t u = int32_t(toFixed(u0 + m.a * xs) + int64_t(du) * (cs - xs));
         int32_t v = int32_t(toFixed(v0 + m.b * xs) + int64_t(dv) * (cs - xs));
         uint32_t* out = target.pixels + size_t(y) * target.width;
-        const auto inside = [&](int64_t uu, int64_t vv) {
+        const auto inside = [&](int64_t uu, int64_t vv) {  // all four taps in the image
             return uint64_t(uu >> 16) < innerW && uint64_t(vv >> 16) < innerH;
         };
-        for (int x = cs; x < ce; ++x, u += du, v += dv) {
-            // four at a time while the first and the fourth (so all four) have every tap inside
-            while (x + 4 <= ce && inside(u, v) &&
-                   inside(u + 3 * int64_t(du), v + 3 * int64_t(dv))) {
-                drawInside4<op>(out + x, img, u, v, du, dv, scale);
-                x += 4, u += 4 * du, v += 4 * dv;
-            }
-            if (x >= ce) break;
-            if (uint32_t(u >> 16) < innerW && uint32_t(v >> 16) < innerH) {
-                drawInside<op>(out[x], img, u, v, scale);
-                continue;
-            }
-            if (u > -65536 && v > -65536 && (u >> 16) < img.width && (v >> 16) < img.height)
-                drawRim<op>(out[x], img, u, v, scale);
+        const auto touches = [&](int64_t uu, int64_t vv) {  // some tap in the image
+            return uu > -65536 && vv > -65536 && (uu >> 16) < img.width && (vv >> 16) < img.height;
+        };
+        // The pixels with every tap inside are one run (where two intervals of a line meet);
+        // the rim pixels around it are found walking in from both ends.
+        int x = cs;
+        for (; x < ce && !inside(u, v); ++x, u += du, v += dv)
+            if (touches(u, v)) drawRim<op>(out[x], img, u, v, scale);
+        int end = ce;
+        for (; end > x; --end) {
+            const int64_t ue = u + int64_t(du) * (end - 1 - x), ve = v + int64_t(dv) * (end - 1 - x);
+            if (inside(ue, ve)) break;
+            if (touches(ue, ve)) drawRim<op>(out[end - 1], img, int32_t(ue), int32_t(ve), scale);
         }
+        for (; x + 4 <= end; x += 4, u += 4 * du, v += 4 * dv)
+            drawInside4<op>(out + x, img, u, v, du, dv, scale);
+        for (; x < end; ++x, u += du, v += dv) drawInside<op>(out[x], img, u, v, scale);
     }
 }
 

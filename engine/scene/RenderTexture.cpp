@@ -48,19 +48,45 @@ void RenderTexture::clear(Color4F color) {
               premultiplied(color));
 }
 
-void RenderTexture::begin() { drawing_ = true; }
+namespace {
 
-void RenderTexture::end() { drawing_ = false; }
+std::unique_ptr<PixmanPainter> painterFor(Texture* canvas) {
+    auto painter =
+        std::make_unique<PixmanPainter>(canvas->mutablePixels(), canvas->width(), canvas->height());
+    painter->setTargetTexture(canvas);
+    return painter;
+}
+
+}  // namespace
+
+void RenderTexture::begin() {
+    Texture* canvas = texture();
+    if (canvas && !canvas->empty()) painter_ = painterFor(canvas);
+}
+
+void RenderTexture::end() { painter_.reset(); }
 
 void RenderTexture::drawInto(Node* node) {
     Texture* canvas = texture();
     if (!node || !canvas || canvas->empty()) return;
-    if (!drawing_) ENGINE_LOG_DEBUG("render", "drawInto outside begin/end");
+    if (!painter_) ENGINE_LOG_DEBUG("render", "drawInto outside begin/end");
+    std::unique_ptr<PixmanPainter> once;
+    if (painter_ && painter_->pixels() == canvas->pixels() && painter_->width() == canvas->width() &&
+        painter_->height() == canvas->height())
+        canvas->markChanged();  // the kept painter writes the pixels directly
+    else
+        once = painterFor(canvas);  // outside begin/end, or the canvas was resized since
+    PixmanPainter& painter = painter_ ? *painter_ : *once;
     // A node stands at its own position in the canvas: canvas pixels are points, y flipped.
-    PixmanPainter painter(canvas->mutablePixels(), canvas->width(), canvas->height());
-    painter.setTargetTexture(canvas);
     const AffineTransform toCanvas{1, 0, 0, -1, 0, float(canvas->height())};
-    drawTree(node, painter, node->toParentTransform().then(toCanvas));
+    const AffineTransform toSurface = node->toParentTransform().then(toCanvas);
+    if (node->children().empty()) {
+        // a lone node (a brush stamp): the tree walk's one step, without the walk
+        if (node->isVisible() && node->opacity() > 0)
+            node->draw(painter, toSurface, node->opacity() / 255.f);
+        return;
+    }
+    drawTree(node, painter, toSurface);
 }
 
 }  // namespace engine

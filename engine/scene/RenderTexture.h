@@ -1,13 +1,18 @@
 #pragma once
 // An off-screen RGBA canvas shown as a node. Between begin() and end(), drawInto(node) draws a
 // node (with its children, at its own transform) into the canvas; drawing takes effect at once,
-// so there is no queued drawing left to run afterwards. The canvas has one pixel per point (y
+// so there is no queued drawing left to run afterwards. One painter serves every drawInto
+// between begin() and end() (drawing thousands of stamps a second). The canvas has one pixel per point (y
 // up, origin at its bottom-left corner); the node's content size is the canvas size and its
 // anchor the centre, so the canvas shows centred on the node's position.
+#include <memory>
+
 #include "engine/base/Color.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
+
+class PixmanPainter;
 
 class RenderTexture : public Node {
   public:
@@ -26,7 +31,7 @@ class RenderTexture : public Node {
 
   private:
     Sprite* sprite_ = nullptr;
-    bool drawing_ = false;
+    std::unique_ptr<PixmanPainter> painter_;  // between begin() and end()
 };
 
 }  // namespace engine
