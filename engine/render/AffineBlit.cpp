@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -47,17 +49,14 @@ inline void blend(uint32_t& d, uint32_t s) {
 struct Image {
     const uint32_t* pixels;
     int width, height;
-
-    uint32_t at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height ? pixels[size_t(y) * width + x] : 0;
-    }
 };
 
 // What the filtered source is multiplied by, per channel, 0..256 each: opacity, and a tint
 // on the colour channels.
 struct Scale {
     uint32_t b, g, r, a;
-    bool identity() const { return b == 256 && g == 256 && r == 256 && a == 256; }
+    bool plain = b == 256 && g == 256 && r == 256 && a == 256;
+    bool identity() const { return plain; }
 #ifdef __SSE2__
     __m128i lanes() const {
         return _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g),
@@ -133,33 +132,48 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
                         const Scale& scale) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
+    const int32_t us[4] = {u, int32_t(u + uint32_t(du)), int32_t(u + 2 * uint32_t(du)),
+                           int32_t(u + 3 * uint32_t(du))};
+    const int32_t vs[4] = {v, int32_t(v + uint32_t(dv)), int32_t(v + 2 * uint32_t(dv)),
+                           int32_t(v + 3 * uint32_t(dv))};
+    const __m128i uu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(us));
+    const __m128i vv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vs));
+    // each pixel's weight in the four lanes of its channels: pixels 0 and 1, then 2 and 3
+    const auto weights = [](__m128i fixed, __m128i(&out)[2]) {
+        const __m128i f = _mm_and_si128(_mm_srli_epi32(fixed, 8), _mm_set1_epi32(0xff));
+        const __m128i pairs = _mm_unpacklo_epi16(_mm_packs_epi32(f, f), _mm_packs_epi32(f, f));
+        out[0] = _mm_unpacklo_epi32(pairs, pairs);
+        out[1] = _mm_unpackhi_epi32(pairs, pairs);
+    };
+    __m128i wx[2], wy[2];
+    weights(uu, wx);
+    weights(vv, wy);
+    // a * (256 - f) + b * f as a * 256 + (b - a) * f: one multiply, and the same value (it fits
+    // 16 bits, so the wrap-around of the lanes cancels out)
+    const auto lerp16 = [](__m128i a, __m128i b, __m128i f) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), f)), 8);
+    };
     __m128i filtered[2];
-    for (__m128i& pair : filtered) {
-        __m128i px[2];
-        for (__m128i& one : px) {
-            const uint32_t* row = img.pixels + size_t(v >> 16) * img.width + (u >> 16);
-            const short fx = short((uint32_t(u) >> 8) & 0xff),
-                        fy = short((uint32_t(v) >> 8) & 0xff);
-            const __m128i top =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero);
-            const __m128i bottom = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), zero);
-            // a * (256 - f) + b * f as a * 256 + (b - a) * f: one multiply, and the same value
-            // (it fits 16 bits, so the wrap-around of the lanes cancels out)
-            const __m128i column = _mm_srli_epi16(
-                _mm_add_epi16(_mm_slli_epi16(top, 8),
-                              _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(fy))),
-                8);
-            const __m128i right = _mm_srli_si128(column, 8);
-            one = _mm_srli_epi16(
-                _mm_add_epi16(_mm_slli_epi16(column, 8),
-                              _mm_mullo_epi16(_mm_sub_epi16(right, column), _mm_set1_epi16(fx))),
-                8);
-            u += du;
-            v += dv;
-        }
-        pair = _mm_unpacklo_epi64(px[0], px[1]);
-        if (!scale.identity()) pair = _mm_srli_epi16(_mm_mullo_epi16(pair, scale.lanes()), 8);
+    for (int pair = 0; pair < 2; ++pair) {
+        const uint32_t* row0 =
+            img.pixels + size_t(vs[2 * pair] >> 16) * img.width + (us[2 * pair] >> 16);
+        const uint32_t* row1 =
+            img.pixels + size_t(vs[2 * pair + 1] >> 16) * img.width + (us[2 * pair + 1] >> 16);
+        const auto taps = [](const uint32_t* p) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        };
+        // left taps of both pixels, then right taps
+        const __m128i top = _mm_unpacklo_epi32(taps(row0), taps(row1));
+        const __m128i bottom = _mm_unpacklo_epi32(taps(row0 + img.width), taps(row1 + img.width));
+        // the column first, then across, as one pixel at a time does
+        const __m128i left =
+            lerp16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), wy[pair]);
+        const __m128i right =
+            lerp16(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero), wy[pair]);
+        filtered[pair] = lerp16(left, right, wx[pair]);
+        if (!scale.identity())
+            filtered[pair] = _mm_srli_epi16(_mm_mullo_epi16(filtered[pair], scale.lanes()), 8);
     }
     __m128i* target = reinterpret_cast<__m128i*>(d);
     const __m128i dst = _mm_loadu_si128(target);
@@ -186,13 +200,17 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
 #endif
 }
 
-// On the rim: taps outside the image are transparent.
+// On the rim (some tap inside): taps outside the image are transparent.
 template <BlitOp op>
 inline void drawRim(uint32_t& d, const Image& img, int32_t u, int32_t v, const Scale& scale) {
-    const int x = u >> 16, y = v >> 16;
+    const int x = u >> 16, y = v >> 16;  // -1 .. width - 1, -1 .. height - 1
     const uint32_t fx = (uint32_t(u) >> 8) & 0xff, fy = (uint32_t(v) >> 8) & 0xff;
-    const uint32_t p00 = img.at(x, y), p01 = img.at(x + 1, y);
-    const uint32_t p10 = img.at(x, y + 1), p11 = img.at(x + 1, y + 1);
+    const bool left = x >= 0, right = x + 1 < img.width, top = y >= 0, bottom = y + 1 < img.height;
+    const std::ptrdiff_t i = std::ptrdiff_t(y) * img.width + x;
+    const uint32_t p00 = top && left ? img.pixels[i] : 0;
+    const uint32_t p01 = top && right ? img.pixels[i + 1] : 0;
+    const uint32_t p10 = bottom && left ? img.pixels[i + img.width] : 0;
+    const uint32_t p11 = bottom && right ? img.pixels[i + img.width + 1] : 0;
     if ((p00 | p01 | p10 | p11) == 0) return;
 #ifdef __SSE2__
     blend16<op>(d,
@@ -230,9 +248,33 @@ inline void narrow(double start, double step, double inverse, double lo, double 
     to = std::min(to, b);
 }
 
+// A small image is drawn from a copy with a transparent border: every pixel with a tap in the
+// image then has all four in the copy, so the whole row takes the quick path (rim pixels, about
+// a third of a 16 x 16 stamp, cost several times an inside one). Bigger images are not copied:
+// their rim is a small part of them, and a drawing split over many clip boxes would copy them
+// again for each box.
+constexpr int kMostPaddedTexels = 66 * 66;
+
+const Image* padded(const Image& img, const ClipBox& box, const ClipBox& clip) {
+    const int w = img.width + 2, h = img.height + 2;
+    const int64_t drawn = int64_t(std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0)) *
+                          (std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
+    // copying costs a fraction of drawing a pixel: worth it unless the drawing is much smaller
+    if (int64_t(w) * h > kMostPaddedTexels || int64_t(w) * h > 2 * drawn) return nullptr;
+    thread_local std::vector<uint32_t> pixels;
+    thread_local Image copy;
+    pixels.assign(size_t(w) * h, 0);
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(img.pixels + size_t(y) * img.width, img.width,
+                    pixels.data() + size_t(y + 1) * w + 1);
+    copy = {pixels.data(), w, h};
+    return &copy;
+}
+
 template <BlitOp op>
-void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform& m,
-              const ClipBox& box, const ClipBox& clip, const Scale& scale) {
+void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
+              const AffineTransform& m, const ClipBox& box, const ClipBox& clip,
+              const Scale& scale) {
     const int32_t du = toFixed(m.a), dv = toFixed(m.b);
     const double inverseA = std::fabs(m.a) < 1e-9 ? 0 : 1.0 / m.a;
     const double inverseB = std::fabs(m.b) < 1e-9 ? 0 : 1.0 / m.b;
@@ -260,20 +302,42 @@ void blitRows(const PixelBuffer& target, const Image& img, const AffineTransform
         const auto touches = [&](int64_t uu, int64_t vv) {  // some tap in the image
             return uu > -65536 && vv > -65536 && (uu >> 16) < img.width && (vv >> 16) < img.height;
         };
-        // The pixels with every tap inside are one run (where two intervals of a line meet);
-        // the rim pixels around it are found walking in from both ends.
-        int x = cs;
-        for (; x < ce && !inside(u, v); ++x, u += du, v += dv)
-            if (touches(u, v)) drawRim<op>(out[x], img, u, v, scale);
-        int end = ce;
-        for (; end > x; --end) {
-            const int64_t ue = u + int64_t(du) * (end - 1 - x), ve = v + int64_t(dv) * (end - 1 - x);
-            if (inside(ue, ve)) break;
-            if (touches(ue, ve)) drawRim<op>(out[end - 1], img, int32_t(ue), int32_t(ve), scale);
+        // The pixels that pass either test are one run (where two intervals of a line meet),
+        // found walking in from both ends.
+        const auto at = [&](int k, int64_t& uu, int64_t& vv) {
+            uu = u + int64_t(du) * (k - cs), vv = v + int64_t(dv) * (k - cs);
+        };
+        int x = cs, end = ce;
+        int64_t uu, vv;
+        const Image* source = &img;
+        if (pad) {
+            for (; x < end; ++x) {
+                at(x, uu, vv);
+                if (touches(uu, vv)) break;
+            }
+            for (; end > x; --end) {
+                at(end - 1, uu, vv);
+                if (touches(uu, vv)) break;
+            }
+            source = pad;  // the same texels, one further on
+            u += 65536, v += 65536;
+        } else {
+            for (; x < end; ++x) {
+                at(x, uu, vv);
+                if (inside(uu, vv)) break;
+                if (touches(uu, vv)) drawRim<op>(out[x], img, int32_t(uu), int32_t(vv), scale);
+            }
+            for (; end > x; --end) {
+                at(end - 1, uu, vv);
+                if (inside(uu, vv)) break;
+                if (touches(uu, vv))
+                    drawRim<op>(out[end - 1], img, int32_t(uu), int32_t(vv), scale);
+            }
         }
+        u = int32_t(u + int64_t(du) * (x - cs)), v = int32_t(v + int64_t(dv) * (x - cs));
         for (; x + 4 <= end; x += 4, u += 4 * du, v += 4 * dv)
-            drawInside4<op>(out + x, img, u, v, du, dv, scale);
-        for (; x < end; ++x, u += du, v += dv) drawInside<op>(out[x], img, u, v, scale);
+            drawInside4<op>(out + x, *source, u, v, du, dv, scale);
+        for (; x < end; ++x, u += du, v += dv) drawInside<op>(out[x], *source, u, v, scale);
     }
 }
 
@@ -286,15 +350,16 @@ void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWid
     opacity = std::min(opacity, 256u);
     const auto channel = [&](uint8_t c) { return (c * opacity + 127) / 255; };
     const Scale scale{channel(tint.b), channel(tint.g), channel(tint.r), opacity};
+    const Image* pad = padded(img, box, clip);
     switch (op) {
         case BlitOp::Over:
-            blitRows<BlitOp::Over>(target, img, m, box, clip, scale);
+            blitRows<BlitOp::Over>(target, img, pad, m, box, clip, scale);
             break;
         case BlitOp::OutReverse:
-            blitRows<BlitOp::OutReverse>(target, img, m, box, clip, scale);
+            blitRows<BlitOp::OutReverse>(target, img, pad, m, box, clip, scale);
             break;
         case BlitOp::Add:
-            blitRows<BlitOp::Add>(target, img, m, box, clip, scale);
+            blitRows<BlitOp::Add>(target, img, pad, m, box, clip, scale);
             break;
     }
 }

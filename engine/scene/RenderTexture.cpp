@@ -71,8 +71,8 @@ void RenderTexture::drawInto(Node* node) {
     if (!node || !canvas || canvas->empty()) return;
     if (!painter_) ENGINE_LOG_DEBUG("render", "drawInto outside begin/end");
     std::unique_ptr<PixmanPainter> once;
-    if (painter_ && painter_->pixels() == canvas->pixels() && painter_->width() == canvas->width() &&
-        painter_->height() == canvas->height())
+    if (painter_ && painter_->pixels() == canvas->pixels() &&
+        painter_->width() == canvas->width() && painter_->height() == canvas->height())
         canvas->markChanged();  // the kept painter writes the pixels directly
     else
         once = painterFor(canvas);  // outside begin/end, or the canvas was resized since

@@ -2,9 +2,9 @@
 // An off-screen RGBA canvas shown as a node. Between begin() and end(), drawInto(node) draws a
 // node (with its children, at its own transform) into the canvas; drawing takes effect at once,
 // so there is no queued drawing left to run afterwards. One painter serves every drawInto
-// between begin() and end() (drawing thousands of stamps a second). The canvas has one pixel per point (y
-// up, origin at its bottom-left corner); the node's content size is the canvas size and its
-// anchor the centre, so the canvas shows centred on the node's position.
+// between begin() and end() (drawing thousands of stamps a second). The canvas has one pixel per
+// point (y up, origin at its bottom-left corner); the node's content size is the canvas size and
+// its anchor the centre, so the canvas shows centred on the node's position.
 #include <memory>
 
 #include "engine/base/Color.h"
