@@ -32,4 +32,12 @@ void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWid
                 int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
                 const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white());
 
+// blitAffine runs AVX2 code on processors that have it. The baseline (SSE2) code gives the same
+// pixels; it is here so tests can hold one against the other.
+bool blitAffineIsWide();
+void blitAffineBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
+                        int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
+                        const ClipBox& clip, BlitOp op, uint32_t opacity,
+                        Color3B tint = Color3B::white());
+
 }  // namespace engine

@@ -73,8 +73,8 @@ TEST(AffineBlitTest, MatchesPixmansBilinearDrawing) {
                        uint32_t(opacity * 256));
             // drawn clip by clip, the same pixels exactly
             std::vector<uint32_t> pieces = background;
-            for (const ClipBox& clip : {ClipBox{0, 0, 17, 23}, ClipBox{17, 0, 40, 23},
-                                        ClipBox{0, 23, 40, 40}})
+            for (const ClipBox& clip :
+                 {ClipBox{0, 0, 17, 23}, ClipBox{17, 0, 40, 23}, ClipBox{0, 23, 40, 40}})
                 blitAffine({pieces.data(), 40, 40}, image.data(), 13, 9, toTexel, whole, clip,
                            op.op, uint32_t(opacity * 256));
             EXPECT_EQ(pieces, got);
@@ -86,6 +86,44 @@ TEST(AffineBlitTest, MatchesPixmansBilinearDrawing) {
             EXPECT_LE(worst, 3);
         }
     }
+}
+
+// The AVX2 code and the baseline code give the same pixels: small images (drawn from a bordered
+// copy) and big ones, every operator, opacity and tint, clipped and whole, shrunk and grown.
+TEST(AffineBlitTest, WideCodeGivesTheBaselinePixels) {
+    if (!blitAffineIsWide()) GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr int kW = 90, kH = 80;
+    seedRandom(11);
+    int drawn = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int w = round % 3 == 0 ? 16 : round % 3 == 1 ? 1 + int(random32() % 20) : 70;
+        const int h = round % 3 == 0 ? 16 : round % 3 == 1 ? 1 + int(random32() % 20) : 65;
+        std::vector<uint32_t> image(size_t(w) * h);
+        for (uint32_t& p : image) {
+            const uint32_t a = random32() % 256, c = a ? random32() % (a + 1) : 0;
+            p = a << 24 | c << 16 | (c / 2) << 8 | (a - c);
+        }
+        const AffineTransform toSurface =
+            AffineTransform::translation(-w / 2.f, -h / 2.f)
+                .then(AffineTransform::scaling(0.3f + 2 * random01(), 0.3f + 2 * random01()))
+                .then(AffineTransform::rotationClockwise(360 * random01()))
+                .then(AffineTransform::translation(kW * random01(), kH * random01()));
+        std::vector<uint32_t> background(size_t(kW) * kH);
+        for (size_t i = 0; i < background.size(); ++i) background[i] = 0x80402010u + uint32_t(i);
+        const ClipBox whole{0, 0, kW, kH};
+        const ClipBox clip = round % 2 ? whole : ClipBox{10, 5, 60, 50};
+        const BlitOp op = BlitOp(round % 3);
+        const uint32_t opacity = round % 4 == 0 ? 100 : 256;
+        const Color3B tint = round % 5 == 0 ? Color3B{200, 90, 30} : Color3B::white();
+        std::vector<uint32_t> wide = background, baseline = background;
+        blitAffine({wide.data(), kW, kH}, image.data(), w, h, toSurface.inverted(), whole, clip, op,
+                   opacity, tint);
+        blitAffineBaseline({baseline.data(), kW, kH}, image.data(), w, h, toSurface.inverted(),
+                           whole, clip, op, opacity, tint);
+        ASSERT_EQ(wide, baseline) << "round " << round;
+        drawn += wide != background;
+    }
+    EXPECT_GT(drawn, 200);  // most rounds draw something (the others land outside the clip)
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// blitAffine's rows compiled with AVX2 (see CMakeLists.txt); chosen at run time.
+#include "engine/render/AffineBlitRows.h"
+
+namespace engine::detail {
+
+void blitAffineAvx2(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
+                    int sourceHeight, const AffineTransform& m, const ClipBox& box,
+                    const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint) {
+    blitRowsFor(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint);
+}
+
+}  // namespace engine::detail
