@@ -8,6 +8,7 @@
 // clang-format on
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -56,8 +57,27 @@ struct PngJob {
     PngReadState state;
     DecodedImage image;
     std::vector<png_bytep> rows;
-    std::vector<uint8_t> rgba;
 };
+
+// libpng writes each row straight into the picture: bytes ordered so that a little-endian
+// word reads a8r8g8b8, which leaves only the premultiplication, and only where alpha is not
+// full, as a pass of its own.
+void setArgbWordLayout(png_structp png) {
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    } else {
+        png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+        png_set_swap_alpha(png);
+    }
+}
+
+void premultiplyInPlace(std::vector<uint32_t>& pixels) {
+    for (uint32_t& p : pixels) {
+        const uint32_t a = p >> 24;
+        if (a != 0xff) p = premultiply((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, a);
+    }
+}
 
 std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::string* error) {
     const auto job = std::make_unique<PngJob>();
@@ -79,38 +99,38 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     png_set_read_fn(png, &job->state, pngRead);
     // libpng refuses larger headers itself, before any pixel memory is allocated.
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    // Every chunk's CRC-32 still covers the compressed bytes, so the zlib checksum on top
+    // finds nothing more; it was a tenth of a large picture's decoding time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
         png_error(png, "image too large");
+    const bool hasAlpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
     png_set_expand(png);  // palette and low-bit grey to 8 bits, tRNS to alpha
     png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    setArgbWordLayout(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
-
-    job->rgba.resize(size_t(width) * height * 4);
-    job->rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        job->rows[y] = job->rgba.data() + size_t(y) * width * 4;
-    png_read_image(png, job->rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
 
     DecodedImage& image = job->image;
     image.width = int(width);
     image.height = int(height);
     image.pixels.resize(size_t(width) * height);
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const uint8_t* p = &job->rgba[i * 4];
-        image.pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
-    }
+    job->rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        job->rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + size_t(y) * width);
+    png_read_image(png, job->rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (hasAlpha) premultiplyInPlace(image.pixels);
     return std::move(image);
 }
 

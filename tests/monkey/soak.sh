@@ -2,6 +2,8 @@
 # The monkey soak: LOGIC logic-only events and DRAWN drawn events over all screens, split over
 # parallel runs with seeds of their own, with a progress line. A fault prints the run's seed and
 # its last events; the per-screen summary adds up all runs. Memory must stay flat in each run.
+# Run it on a quiet machine: a frame over 1 s of wall time is a fault, and a machine busy with
+# other work can stretch a frame that far.
 #   soak.sh PROGRAM [LOGIC] [DRAWN]      (defaults 1000000 and 100000)
 #   SOAK_JOBS=N   parallel runs (default: the number of cores)
 #   SOAK_SEED=N   seed of the first run (default: from the clock); run k uses SEED + k
@@ -13,9 +15,10 @@ drawn=${3:-100000}
 jobs=${SOAK_JOBS:-$(nproc)}
 seed=${SOAK_SEED:-$(($(date +%s) % 100000))}
 # growth of the most resident memory from the first half of a run to the second, in MB, judged
-# for runs of 5000 events or more; AddressSanitizer's quarantine of freed memory is kept small so
-# that it fills early
-grow_limit=${SOAK_MEMORY_MB:-48}
+# for runs of 5000 events or more. Under AddressSanitizer resident memory also holds its
+# quarantine (kept small here) and screens first seen late, so only gross growth counts; the
+# unit test Monkey.MemoryStaysFlat measures the live heap exactly.
+grow_limit=${SOAK_MEMORY_MB:-96}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=32}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -39,7 +42,7 @@ run_part() {
       >"$out/$name-$k.out" 2>"$out/$name-$k.err" &
     pids+=($!)
   done
-  local start=$SECONDS running=$jobs
+  local began=$SECONDS running=$jobs
   while ((running > 0)); do
     sleep 10
     running=0
@@ -48,7 +51,7 @@ run_part() {
     done_events=$(for ((k = 0; k < jobs; k++)); do
       grep -o '^monkey: [0-9]* of' "$out/$name-$k.err" | tail -1 | grep -o '[0-9]*' || echo 0
     done | awk '{s += $1} END {print s + 0}')
-    echo "soak $name: $done_events of $((share * jobs)) events, $((jobs - running)) of $jobs runs over, $((SECONDS - start)) s"
+    echo "soak $name: $done_events of $((share * jobs)) events, $((jobs - running)) of $jobs runs over, $((SECONDS - began)) s"
   done
   for ((k = 0; k < jobs; k++)); do
     wait "${pids[$k]}"

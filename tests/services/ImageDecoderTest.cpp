@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <algorithm>
 #include <random>
 
 #include "TestSupport.h"
@@ -73,6 +74,104 @@ TEST(ImageDecoder, PngRoundTripKeepsPixelsAndRowOrder) {
     EXPECT_EQ(image->width, 3);
     EXPECT_EQ(image->height, 2);
     EXPECT_EQ(image->pixels, kPixels);
+}
+
+// A 4 x 3 PNG of the given colour type written by libpng from straight RGBA rows (libpng
+// reduces them to the type), with a transparent colour for the types that take one.
+std::vector<uint8_t> pngOfType(int colorType, const std::vector<uint8_t>& rgba, int width,
+                               int height, bool transparentColour) {
+    std::vector<uint8_t> out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = colorType == PNG_COLOR_TYPE_GRAY         ? PNG_FORMAT_GRAY
+                   : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? PNG_FORMAT_GA
+                   : colorType == PNG_COLOR_TYPE_RGB        ? PNG_FORMAT_RGB
+                                                            : PNG_FORMAT_RGBA;
+    const int channels = int(PNG_IMAGE_PIXEL_CHANNELS(image.format));
+    std::vector<uint8_t> rows;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const uint8_t* p = &rgba[i];
+        if (channels >= 3)
+            rows.insert(rows.end(), {p[0], p[1], p[2]});
+        else
+            rows.push_back(p[0]);
+        if (channels % 2 == 0) rows.push_back(p[3]);
+    }
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rows.data(), 0, nullptr));
+    out.resize(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rows.data(), 0, nullptr));
+    out.resize(size);
+    if (!transparentColour) return out;
+    // tRNS for grey 0 goes right before the first IDAT: length, type, grey value, crc.
+    const std::vector<uint8_t> key = {'I', 'D', 'A', 'T'};
+    auto idat = std::search(out.begin(), out.end(), key.begin(), key.end()) - 4;
+    std::vector<uint8_t> chunk = {0, 0, 0, 2, 't', 'R', 'N', 'S', 0, 0, 0, 0, 0, 0};
+    putBigEndian32(chunk, 10, uint32_t(crc32(0, chunk.data() + 4, 6)));
+    out.insert(idat, chunk.begin(), chunk.end());
+    return out;
+}
+
+// Every colour type comes out as premultiplied ARGB words, alpha from the data or from a
+// transparent colour, full alpha otherwise.
+TEST(ImageDecoder, PngColourTypesDecodeToPremultipliedArgb) {
+    const int width = 4, height = 3;
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i) {
+        const uint8_t v = uint8_t(i * 20);
+        rgba.insert(rgba.end(), {uint8_t(200 - v), v, uint8_t(v / 2), uint8_t(i * 23)});
+    }
+    std::vector<uint8_t> grey;  // grey rows as a straight RGBA, first pixel 0 (transparent key)
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        grey.insert(grey.end(), {rgba[i + 1], rgba[i + 1], rgba[i + 1], rgba[i + 3]});
+    auto expected = [&](const std::vector<uint8_t>& from, bool alpha, bool keyZero) {
+        std::vector<uint32_t> pixels;
+        for (size_t i = 0; i < from.size(); i += 4) {
+            uint32_t a = alpha ? from[i + 3] : 0xff;
+            if (keyZero && from[i] == 0 && from[i + 1] == 0 && from[i + 2] == 0) a = 0;
+            auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+            pixels.push_back(a << 24 | mul(from[i]) << 16 | mul(from[i + 1]) << 8 |
+                             mul(from[i + 2]));
+        }
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        int colorType;
+        const std::vector<uint8_t>& source;
+        bool alpha, transparentColour;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"rgba",             PNG_COLOR_TYPE_RGB_ALPHA,  rgba, true,  false},
+        {"rgb",              PNG_COLOR_TYPE_RGB,        rgba, false, false},
+        {"grey",             PNG_COLOR_TYPE_GRAY,       grey, false, false},
+        {"grey alpha",       PNG_COLOR_TYPE_GRAY_ALPHA, grey, true,  false},
+        {"grey, tRNS black", PNG_COLOR_TYPE_GRAY,       grey, false, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const auto bytes = pngOfType(c.colorType, c.source, width, height, c.transparentColour);
+        std::string error;
+        const auto image = decodeImage(bytes, &error);
+        ASSERT_TRUE(image) << c.name << ": " << error;
+        EXPECT_EQ(image->pixels, expected(c.source, c.alpha, c.transparentColour)) << c.name;
+    }
+}
+
+// The picture data is still checked: one changed byte inside it is refused.
+TEST(ImageDecoder, ChangedPictureDataIsRefused) {
+    ScratchDir dir;
+    auto bytes = pngBytes(dir);
+    const std::vector<uint8_t> key = {'I', 'D', 'A', 'T'};
+    const auto idat = std::search(bytes.begin(), bytes.end(), key.begin(), key.end());
+    ASSERT_NE(idat, bytes.end());
+    idat[6] ^= 0x10;
+    std::string error;
+    EXPECT_FALSE(decodeImage(bytes, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(ImageDecoder, WritePngStoresStraightAlpha) {
