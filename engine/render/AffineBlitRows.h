@@ -140,28 +140,31 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, cons
 
 // Four neighbouring pixels, all taps inside: the same arithmetic as one pixel at a time (so the
 // same values), with the target read, blended and written four at a time.
-template <BlitOp op>
+template <BlitOp op, bool partial = false>
 inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int32_t du, int32_t dv,
-                        const Scale& scale) {
+                        const Scale& scale, [[maybe_unused]] int count = 4) {
 #if defined(__AVX2__)
-    // The four pixels side by side in one register, channels in 16-bit lanes.
-    const __m128i uu = _mm_add_epi32(
-        _mm_set1_epi32(u), _mm_mullo_epi32(_mm_set1_epi32(du), _mm_set_epi32(3, 2, 1, 0)));
-    const __m128i vv = _mm_add_epi32(
-        _mm_set1_epi32(v), _mm_mullo_epi32(_mm_set1_epi32(dv), _mm_set_epi32(3, 2, 1, 0)));
+    // The four pixels side by side in one register, channels in 16-bit lanes. A partial run
+    // (`count` < 4) repeats its last pixel in the spare lanes and writes only its own.
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+    const __m128i steps = partial ? _mm_min_epi32(lanes, _mm_set1_epi32(count - 1)) : lanes;
+    const __m128i own = _mm_cmpgt_epi32(_mm_set1_epi32(count), lanes);
+    const __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), _mm_mullo_epi32(_mm_set1_epi32(du), steps));
+    const __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), _mm_mullo_epi32(_mm_set1_epi32(dv), steps));
     // a pixel's weight is bits 8..15 of its coordinate: that byte, in each of its four lanes
     const __m128i spread = _mm_set_epi8(13, 13, 13, 13, 9, 9, 9, 9, 5, 5, 5, 5, 1, 1, 1, 1);
     const __m256i wx = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(uu, spread));
     const __m256i wy = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(vv, spread));
-    alignas(16) int32_t us[4], vs[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(us), uu);
-    _mm_store_si128(reinterpret_cast<__m128i*>(vs), vv);
-    __m128i top[4], bottom[4];
-    for (int k = 0; k < 4; ++k) {
-        const uint32_t* row = img.pixels + size_t(vs[k] >> 16) * img.width + (us[k] >> 16);
-        top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
-        bottom[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width));
-    }
+    const __m128i at = _mm_add_epi32(
+        _mm_mullo_epi32(_mm_srai_epi32(vv, 16), _mm_set1_epi32(img.width)), _mm_srai_epi32(uu, 16));
+    const auto taps = [&](int i) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(img.pixels + i));
+    };
+    const int at0 = _mm_cvtsi128_si32(at), at1 = _mm_extract_epi32(at, 1);
+    const int at2 = _mm_extract_epi32(at, 2), at3 = _mm_extract_epi32(at, 3);
+    const __m128i top[4] = {taps(at0), taps(at1), taps(at2), taps(at3)};
+    const __m128i bottom[4] = {taps(at0 + img.width), taps(at1 + img.width), taps(at2 + img.width),
+                               taps(at3 + img.width)};
     // left taps of the four pixels, then right taps
     const auto split = [](const __m128i(&taps)[4], __m256i& left, __m256i& right) {
         const __m128i first = _mm_unpacklo_epi32(taps[0], taps[1]);
@@ -182,7 +185,8 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
     if (!scale.identity())
         s = _mm256_srli_epi16(_mm256_mullo_epi16(s, _mm256_broadcastsi128_si256(scale.lanes())), 8);
     __m128i* target = reinterpret_cast<__m128i*>(d);
-    const __m128i dst = _mm_loadu_si128(target);
+    const __m128i dst = partial ? _mm_maskload_epi32(reinterpret_cast<const int*>(d), own)
+                                : _mm_loadu_si128(target);
     __m128i out;
     if constexpr (op == BlitOp::Add) {
         out = _mm_adds_epu8(
@@ -197,7 +201,10 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
         if constexpr (op == BlitOp::Over) t = _mm256_add_epi16(t, s);
         out = _mm_packus_epi16(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
     }
-    _mm_storeu_si128(target, out);
+    if (partial)
+        _mm_maskstore_epi32(reinterpret_cast<int*>(d), own, out);
+    else
+        _mm_storeu_si128(target, out);
 #elif defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const int32_t us[4] = {u, int32_t(u + uint32_t(du)), int32_t(u + 2 * uint32_t(du)),
@@ -405,7 +412,11 @@ void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
         u = int32_t(u + int64_t(du) * (x - cs)), v = int32_t(v + int64_t(dv) * (x - cs));
         for (; x + 4 <= end; x += 4, u += 4 * du, v += 4 * dv)
             drawInside4<op>(out + x, *source, u, v, du, dv, scale);
+#ifdef __AVX2__
+        if (x < end) drawInside4<op, true>(out + x, *source, u, v, du, dv, scale, end - x);
+#else
         for (; x < end; ++x, u += du, v += dv) drawInside<op>(out[x], *source, u, v, scale);
+#endif
     }
 }
 
