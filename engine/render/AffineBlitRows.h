@@ -197,7 +197,8 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
             _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(dst),
                                                 _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)),
                              _mm256_set1_epi16(128));
-        t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+        // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every 16-bit t: one multiply
+        t = _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
         if constexpr (op == BlitOp::Over) t = _mm256_add_epi16(t, s);
         out = _mm_packus_epi16(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
     }
