@@ -335,14 +335,14 @@ void DrawingBoard::drawStroke(Vec2 from, Vec2 to) {
     const double d = std::sqrt(dx * dx + dy * dy);
     drawingCanvas->begin();
     if (d > 1) {
-        engine::Texture* texture = brush->texture();
+        // one stamp for the whole stroke, moved and turned for each print
+        engine::RefPtr<engine::Sprite> stamp(engine::Sprite::createWithTexture(brush->texture()));
+        stamp->setScale(brush->scaleX(), brush->scaleY());
+        stamp->setColor(brush->color());
+        stamp->setBlendFunc(brush->blendFunc());
+        stamp->setOpacity(brush->opacity());
         const int n = int(d);
         for (int i = 0; i < n; ++i) {
-            engine::RefPtr<engine::Sprite> stamp(engine::Sprite::createWithTexture(texture));
-            stamp->setScale(brush->scaleX(), brush->scaleY());
-            stamp->setColor(brush->color());
-            stamp->setBlendFunc(brush->blendFunc());
-            stamp->setOpacity(brush->opacity());
             stamp->setPosition(float(to.x + dx * i / d), float(to.y + dy * i / d + kStrokeLift));
             stamp->setRotation(float(engine::random32() % 360));
             drawingCanvas->drawInto(stamp.get());
