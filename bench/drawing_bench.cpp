@@ -87,6 +87,56 @@ void StampsIntoCanvas(benchmark::State& state) {
 }
 BENCHMARK(StampsIntoCanvas)->Unit(benchmark::kMillisecond);
 
+// The same stamps as the board prints them: `drawStroke` along 1000-point strokes, the brush
+// made the 16 x 16 tip at scale 1, beside the plain pixman composite in the same run.
+void BoardStrokesIntoCanvas(benchmark::State& state) {
+    driver::SessionSetup setup;
+    setup.assets = driver::defaultAssetDir();
+    setup.render = false;
+    driver::Session session(setup);
+    session.wait(1);
+    engine::Director::instance().replaceScene(ClassView::createScene());
+    session.frames(2);
+    auto* hub =
+        dynamic_cast<ClassView*>(engine::Director::instance().runningScene()->screenLayer());
+    DrawingBoard* board = hub ? hub->board<DrawingBoard>() : nullptr;
+    engine::RefPtr<engine::Texture> tip(engine::Texture::create(kStamp, kStamp, brushPixels()));
+    if (!board || tip->empty()) {
+        state.SkipWithError("no drawing board");
+        return;
+    }
+    board->brush->setTexture(tip.get());
+    board->brush->setScale(1);
+    std::vector<uint32_t> plain(size_t(kW) * kH, 0xFF000000);
+    pixman_image_t* target =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, plain.data(), kW * 4);
+    std::vector<uint32_t> tipPixels = brushPixels();
+    pixman_image_t* source =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kStamp, kStamp, tipPixels.data(), kStamp * 4);
+    double boardSeconds = 0, pixmanSeconds = 0;
+    long stamps = 0;
+    int row = 0;
+    for (auto _ : state) {
+        const float y = float(100 + (row++ * 37) % 560);
+        auto begin = std::chrono::steady_clock::now();
+        board->drawStroke({12, y}, {1012.5f, y});  // 1000 stamps
+        boardSeconds += seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < 1000; ++i)
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, 12 + i,
+                                     int(y), kStamp, kStamp);
+        pixmanSeconds += seconds(begin);
+        stamps += 1000;
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+    state.counters["stamps/s"] = double(stamps) / boardSeconds;
+    state.counters["pixman/s"] = double(stamps) / pixmanSeconds;
+    state.counters["vs_pixman"] = boardSeconds / pixmanSeconds;
+    state.SetItemsProcessed(stamps);
+}
+BENCHMARK(BoardStrokesIntoCanvas)->Unit(benchmark::kMillisecond);
+
 // The number board with the finger moving back and forth, 12 points a frame, drawn each frame.
 void DrawnFramesWhileDrawing(benchmark::State& state) {
     driver::SessionSetup setup;
