@@ -89,9 +89,8 @@ int runHeadless(const std::vector<std::string>& args) {
         }
     }
     if (options->monkey > 0) {
-        MonkeyReport report =
-            runMonkey(session, log, options->seed, options->monkey, std::cout, std::cerr,
-                      {.progressEvery = options->progress});
+        MonkeyReport report = runMonkey(session, log, options->seed, options->monkey, std::cout,
+                                        std::cerr, {.progressEvery = options->progress});
         if (report.faults) status = 3;
     }
     reportMissing(log, std::cerr);

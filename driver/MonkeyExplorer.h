@@ -28,7 +28,7 @@ struct Press {
     bool awaitChange = false;
     int repeats = 1;               // presses in a row (paging)
     bool thenChooseAgain = false;  // then a second choice among what is in reach then
-    std::string seek;              // paging stops once this is in reach
+    std::string seek = {};         // paging stops once this is in reach
 };
 
 class ScreenExplorer {

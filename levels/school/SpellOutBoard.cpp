@@ -174,9 +174,9 @@ void SpellOutBoard::wordComplete() {
     const int n = int(currentWord().size());
     for (int i = 1; i <= n; ++i) {
         engine::Label* label = wordLetters[i - 1];
-        label->runAction(act::sequence({act::delay(0.2f + 0.1f * (i - 1)),
-                                        act::scaleTo(0.2f, 0.8f * mean),
-                                        act::scaleTo(0.2f, mean)}));
+        label->runAction(
+            act::sequence({act::delay(0.2f + 0.1f * (i - 1)), act::scaleTo(0.2f, 0.8f * mean),
+                           act::scaleTo(0.2f, mean)}));
         const auto channel = [] { return uint8_t(engine::random32() % 255); };
         const uint8_t r = channel(), g = channel(), b = channel();
         label->setColor({r, g, b});
