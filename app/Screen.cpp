@@ -111,6 +111,10 @@ bool ScreenLayer::inside(const engine::Node* node, engine::Vec2 p) {
     return node->boundingBox().containsPoint(p);
 }
 
+bool ScreenLayer::overlap(const engine::Node* a, const engine::Node* b) {
+    return a->boundingBox().intersectsRect(b->boundingBox());
+}
+
 void ScreenLayer::update(float) {}
 
 }  // namespace app

@@ -78,6 +78,8 @@ class ScreenLayer : public engine::Layer {
     // The hit test of every screen: the point, in this layer's coordinates, lies inside the
     // node's bounding box.
     static bool inside(const engine::Node* node, engine::Vec2 p);
+    // The contact test of every screen: the two nodes' bounding boxes meet (edges included).
+    static bool overlap(const engine::Node* a, const engine::Node* b);
 
     float meanScale() const { return (sx + sy) / 2; }
     // A design point (1024 x 768 canvas) in this window.

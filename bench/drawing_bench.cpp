@@ -40,6 +40,38 @@ double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// The same stamps through pixman alone, the yardstick: no transform, no sprite.
+class PlainStamps {
+  public:
+    PlainStamps()
+        : canvas_(size_t(kW) * kH, 0xFF000000),
+          tip_(brushPixels()),
+          target_(pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, canvas_.data(), kW * 4)),
+          source_(
+              pixman_image_create_bits(PIXMAN_a8r8g8b8, kStamp, kStamp, tip_.data(), kStamp * 4)) {}
+    ~PlainStamps() {
+        pixman_image_unref(source_);
+        pixman_image_unref(target_);
+    }
+    void stamp(int x, int y) {
+        pixman_image_composite32(PIXMAN_OP_OVER, source_, nullptr, target_, 0, 0, 0, 0, x, y,
+                                 kStamp, kStamp);
+    }
+
+  private:
+    std::vector<uint32_t> canvas_, tip_;
+    pixman_image_t* target_;
+    pixman_image_t* source_;
+};
+
+// The counters every stamping row reports.
+void reportStamps(benchmark::State& state, long stamps, double ourSeconds, double pixmanSeconds) {
+    state.counters["stamps/s"] = double(stamps) / ourSeconds;
+    state.counters["pixman/s"] = double(stamps) / pixmanSeconds;
+    state.counters["vs_pixman"] = ourSeconds / pixmanSeconds;
+    state.SetItemsProcessed(stamps);
+}
+
 void StampsIntoCanvas(benchmark::State& state) {
     auto& director = engine::Director::instance();
     director.reset();
@@ -50,13 +82,7 @@ void StampsIntoCanvas(benchmark::State& state) {
         return;
     }
     canvas->clear({0, 0, 0, 1});
-    // the same stamps through pixman alone: no transform, no sprite
-    std::vector<uint32_t> plain(size_t(kW) * kH, 0xFF000000);
-    pixman_image_t* target =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, plain.data(), kW * 4);
-    std::vector<uint32_t> tipPixels = brushPixels();
-    pixman_image_t* source =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kStamp, kStamp, tipPixels.data(), kStamp * 4);
+    PlainStamps plain;
     engine::seedRandom(5);
     double engineSeconds = 0, pixmanSeconds = 0;
     long stamps = 0;
@@ -73,17 +99,11 @@ void StampsIntoCanvas(benchmark::State& state) {
         engineSeconds += seconds(begin);
         begin = std::chrono::steady_clock::now();
         for (int i = 0; i < kStampsPerRound; ++i)
-            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0,
-                                     100 + (i * 7) % 800, 100 + (i * 13) % 560, kStamp, kStamp);
+            plain.stamp(100 + (i * 7) % 800, 100 + (i * 13) % 560);
         pixmanSeconds += seconds(begin);
         stamps += kStampsPerRound;
     }
-    pixman_image_unref(source);
-    pixman_image_unref(target);
-    state.counters["stamps/s"] = double(stamps) / engineSeconds;
-    state.counters["pixman/s"] = double(stamps) / pixmanSeconds;
-    state.counters["vs_pixman"] = engineSeconds / pixmanSeconds;
-    state.SetItemsProcessed(stamps);
+    reportStamps(state, stamps, engineSeconds, pixmanSeconds);
 }
 BENCHMARK(StampsIntoCanvas)->Unit(benchmark::kMillisecond);
 
@@ -107,12 +127,7 @@ void BoardStrokesIntoCanvas(benchmark::State& state) {
     }
     board->brush->setTexture(tip.get());
     board->brush->setScale(1);
-    std::vector<uint32_t> plain(size_t(kW) * kH, 0xFF000000);
-    pixman_image_t* target =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, plain.data(), kW * 4);
-    std::vector<uint32_t> tipPixels = brushPixels();
-    pixman_image_t* source =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kStamp, kStamp, tipPixels.data(), kStamp * 4);
+    PlainStamps plain;
     double boardSeconds = 0, pixmanSeconds = 0;
     long stamps = 0;
     int row = 0;
@@ -122,18 +137,11 @@ void BoardStrokesIntoCanvas(benchmark::State& state) {
         board->drawStroke({12, y}, {1012.5f, y});  // 1000 stamps
         boardSeconds += seconds(begin);
         begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 1000; ++i)
-            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, 12 + i,
-                                     int(y), kStamp, kStamp);
+        for (int i = 0; i < 1000; ++i) plain.stamp(12 + i, int(y));
         pixmanSeconds += seconds(begin);
         stamps += 1000;
     }
-    pixman_image_unref(source);
-    pixman_image_unref(target);
-    state.counters["stamps/s"] = double(stamps) / boardSeconds;
-    state.counters["pixman/s"] = double(stamps) / pixmanSeconds;
-    state.counters["vs_pixman"] = boardSeconds / pixmanSeconds;
-    state.SetItemsProcessed(stamps);
+    reportStamps(state, stamps, boardSeconds, pixmanSeconds);
 }
 BENCHMARK(BoardStrokesIntoCanvas)->Unit(benchmark::kMillisecond);
 

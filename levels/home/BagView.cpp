@@ -84,10 +84,6 @@ app::Rows<V> bagRows() {
     return rows;
 }
 
-bool touching(const engine::Node* a, const engine::Node* b) {
-    return a->boundingBox().intersectsRect(b->boundingBox());
-}
-
 }  // namespace
 
 bool BagView::init() {
@@ -126,7 +122,7 @@ void BagView::onTouchesMoved(engine::Touch* touch, engine::Event*) {
     if (selectedItem < 1 || selectedItem > kThings || packed(selectedItem)) return;
     engine::Sprite* button = itemButtons[selectedItem - 1];
     button->setPosition(p);
-    if (touching(button, bagItems[selectedItem - 1])) pack(selectedItem);
+    if (overlap(button, bagItems[selectedItem - 1])) pack(selectedItem);
 }
 
 void BagView::onTouchesEnded(engine::Touch* touch, engine::Event*) {

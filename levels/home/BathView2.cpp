@@ -154,10 +154,6 @@ app::Rows<B> bubbleRows() {
     return rows;
 }
 
-bool overlaps(const engine::Node* a, const engine::Node* b) {
-    return a->boundingBox().intersectsRect(b->boundingBox());
-}
-
 }  // namespace
 
 bool BathView2::init() {
@@ -374,7 +370,7 @@ void BathView2::moveCharacter() {
         part->setLocalZOrder(kCharacterDraggedZ);
         part->setPosition(touchPoint);
     }
-    if (!overlaps(standingBody, tubBody)) return;
+    if (!overlap(standingBody, tubBody)) return;
     for (engine::Sprite* part : {standingBody, standingFace, standingEyes}) {
         part->setPosition(design(kStandingAway));
         part->setVisible(false);
@@ -390,9 +386,9 @@ void BathView2::moveSoap() {
     soapThumb->setTexture(kEmptySoapStand);
     soap->setVisible(true);
     soap->setPosition(touchPoint);
-    if (inTub != 2 || !overlaps(soap, tubFace)) return;
+    if (inTub != 2 || !overlap(soap, tubFace)) return;
     for (engine::Sprite* bubble : bathBubbles) {
-        if (!overlaps(bubble, soap) || bubble->opacity() == 255) continue;
+        if (!overlap(bubble, soap) || bubble->opacity() == 255) continue;
         home::raiseOpacity(bubble, kBubbleStep);
         soapUsed = 1;
     }
@@ -413,7 +409,7 @@ void BathView2::moveTowel() {
     towel->setVisible(true);
     towel->setPosition(touchPoint);
     for (engine::Sprite* bubble : bathBubbles) {
-        if (!overlaps(bubble, towel)) continue;
+        if (!overlap(bubble, towel)) continue;
         if (bubble->opacity() >= 6) {
             home::lowerOpacity(bubble, kBubbleStep);
             continue;
@@ -432,7 +428,7 @@ void BathView2::moveShampoo() {
     shampooThumb->setVisible(false);
     shampooBottle->setVisible(true);
     shampooBottle->setPosition(touchPoint);
-    if (overlaps(shampooBottle, tubFace) && inTub == 2) {
+    if (overlap(shampooBottle, tubFace) && inTub == 2) {
         shampooBottle->setPosition(design(kBottleOverHead));
         shampooState = kOverHead;
     }
@@ -458,7 +454,7 @@ void BathView2::rubHead() {
 // A toy is dragged while it still overlaps the water, and put out of sight once it does not.
 void BathView2::dragToyInTub() {
     engine::Sprite* dragged = toyInTub(selectedToyTag);
-    if (dragged && overlaps(dragged, waterBack)) {
+    if (dragged && overlap(dragged, waterBack)) {
         dragged->setPosition(touchPoint);
         return;
     }

@@ -140,10 +140,6 @@ app::Rows<B> breakfastRows() {
     // clang-format on
 }
 
-bool touching(const engine::Node* a, const engine::Node* b) {
-    return a->boundingBox().intersectsRect(b->boundingBox());
-}
-
 engine::TimedAction* framesOnce(const char* pattern, int first, int last, float delay) {
     engine::FrameAnimation animation;
     for (int k = first; k <= last; ++k) {
@@ -201,7 +197,7 @@ void BreakFast_View::pourIntoMug(Vec2 p) {
     if (mugState != kMugEmpty || cartonState != kCartonReady || !inside(milkCarton, p)) return;
     milkCarton->setLocalZOrder(kLiftedZ);
     milkCarton->setPosition(p);
-    if (!touching(milkCarton, mugTarget)) return;
+    if (!overlap(milkCarton, mugTarget)) return;
     mugStream->setVisible(true);
     milkCarton->setPosition(design(kPouringOverMug));
     milkCarton->setRotation(kPouringTilt);
@@ -215,7 +211,7 @@ void BreakFast_View::pourIntoBowl(Vec2 p) {
     if (bowlState != kBowlDry || cartonState != kCartonReady || !inside(milkCarton, p)) return;
     milkCarton->setLocalZOrder(kLiftedZ);
     milkCarton->setPosition(p);
-    if (!touching(milkCarton, bowlTarget)) return;
+    if (!overlap(milkCarton, bowlTarget)) return;
     bowlStream->setVisible(true);
     milkCarton->setPosition(design(kPouringOverBowl));
     milkCarton->setRotation(kPouringTilt);
@@ -256,7 +252,7 @@ void BreakFast_View::eat(Vec2 p) {
     draggedFood = kBread;
     bread->setPosition(p);
     breadJam->setPosition(p);
-    if (!touching(bread, mouthTarget)) return;
+    if (!overlap(bread, mouthTarget)) return;
 
     playEatingFaces();
     const bool honey = jamType == kHoney;
@@ -284,17 +280,17 @@ void BreakFast_View::spreadJam(Vec2 p) {
     if (spoonHeld != 1 || spoonUsable != kSpoonReady || !(p.y > kSpoonFloor * sy)) return;
     moveSpoonTowards(p);
 
-    if (touching(spoonTip, honeyTarget)) {
+    if (overlap(spoonTip, honeyTarget)) {
         jamSpoon->setVisible(true);
         jamSpoon->setTexture("BreakFast_spoon_on_jam_honny.png");
         jamType = kHoney;
-    } else if (touching(spoonTip, strawberryTarget)) {
+    } else if (overlap(spoonTip, strawberryTarget)) {
         jamSpoon->setVisible(true);
         jamSpoon->setTexture("BreakFast_spoon_on_jam_strawberry.png");
         jamType = kStrawberry;
     }
 
-    if ((jamType == kHoney || jamType == kStrawberry) && touching(spoonTip, breadJam)) {
+    if ((jamType == kHoney || jamType == kStrawberry) && overlap(spoonTip, breadJam)) {
         jamSpoon->setVisible(false);
         breadJam->setVisible(true);
         breadJam->setTexture(jamType == kHoney ? "BreakFast_honny_jam.png"
@@ -334,7 +330,7 @@ void BreakFast_View::placeSpoon(Vec2 at) {
 bool BreakFast_View::stopSpoonAtWalls() {
     bool stopped = false;
     for (size_t i = 0; i < jarWalls.size(); ++i) {
-        if (!touching(jarWalls[i], spoon)) continue;
+        if (!overlap(jarWalls[i], spoon)) continue;
         const float x = kWallStops[i] * sx;
         for (engine::Sprite* part : {spoon, jamSpoon, spoonTip})
             part->setPosition(x, part->position().y);

@@ -115,10 +115,6 @@ app::Rows<B> nodeRows() {
     // clang-format on
 }
 
-bool overlaps(const engine::Node* a, const engine::Node* b) {
-    return a->boundingBox().intersectsRect(b->boundingBox());
-}
-
 }  // namespace
 
 bool BrushAndBath::init() {
@@ -244,7 +240,7 @@ void BrushAndBath::brushTeeth() {
     brushInHand->setVisible(true);
     brushInHand->setPosition(touchPoint);
     for (engine::Sprite* foam : mouthFoam) {
-        if (!overlaps(foam, brushInHand)) {
+        if (!overlap(foam, brushInHand)) {
             stopAllEffects();
             loopSoundArmed = 1;
             continue;
@@ -271,7 +267,7 @@ void BrushAndBath::brushTeeth() {
 void BrushAndBath::latherHands() {
     soap->setPosition(touchPoint);
     for (engine::Sprite* foam : handFoam) {
-        if (!overlaps(foam, soap)) {
+        if (!overlap(foam, soap)) {
             stopAllEffects();
             loopSoundArmed = 1;
             continue;
@@ -311,7 +307,7 @@ void BrushAndBath::carryMug() {
 void BrushAndBath::wipeHands() {
     towel->setPosition(touchPoint);
     for (engine::Sprite* foam : handFoam) {
-        if (!overlaps(foam, towel)) continue;
+        if (!overlap(foam, towel)) continue;
         if (foam->opacity() >= 3) {
             home::lowerOpacity(foam, kWipeStep);
         } else {

@@ -58,11 +58,29 @@ constexpr float kBrushStart = 0.35f;
 constexpr const char* kThumb = "Thumb_Sound.mp3";
 constexpr int kToolsZ = 15, kCanvasZ = 3, kBrushZ = -1;
 
-app::Rows<D> drawingRows(const ClassView& hub) {
+// Rows for the elements of a member array, picture n (from 1) of `stem`: "<stem>n.png".
+template <size_t K>
+void numberedRows(app::Rows<D>& rows, std::array<engine::Sprite*, K> D::*array,
+                  const std::string& stem, app::Scale scale) {
+    for (size_t k = 0; k < K; ++k)
+        rows.push_back({app::Kind::Sprite,
+                        {array, k},
+                        stem + std::to_string(k + 1) + ".png",
+                        app::kParked,
+                        scale,
+                        kToolsZ});
+}
+template <size_t K>
+void sameRows(app::Rows<D>& rows, std::array<engine::Sprite*, K> D::*array, const char* file) {
+    for (size_t k = 0; k < K; ++k)
+        rows.push_back(
+            {app::Kind::Sprite, {array, k}, file, app::kParked, app::Scale::Fit, kToolsZ});
+}
+
+app::Rows<D> drawingRows() {
     using enum app::Kind;
     using S = app::Scale;
     const Vec2 centre{512, 384};
-    const Vec2 parked = app::kParked;
     // clang-format off
     app::Rows<D> rows = {
         {Sprite,        &D::boardImage,      "Main_Board.png",        centre,             S::Fit,  0},
@@ -73,40 +91,16 @@ app::Rows<D> drawingRows(const ClassView& hub) {
         {Sprite,        &D::pencilButton,    "Pencil_Button.png",     kPencilButtonPlace, S::Fit,  kToolsZ},
         {Sprite,        &D::sizeButton,      "size_stroke_btn.png",   kSizeButtonPlace,   S::Mean, kToolsZ},
     };
-    // clang-format on
-    for (size_t k = 0; k < D::kSizes; ++k)
-        rows.push_back({Sprite,
-                        {&D::sizeChoices, k},
-                        "size_Strock_butoon_" + std::to_string(k + 1) + ".png",
-                        parked,
-                        S::Mean,
-                        kToolsZ});
-    // clang-format off
+    numberedRows(rows, &D::sizeChoices, "size_Strock_butoon_", S::Mean);
     rows.push_back({Sprite, &D::eraserButton,    "Eraser_Main.png",       kEraserPlace,  S::Fit,  kToolsZ});
     rows.push_back({Sprite, &D::colourNextArrow, "Color_Pencil_Next.png", kNextPlace,    S::Fit,  kToolsZ});
     rows.push_back({Sprite, &D::colourPrevArrow, "Color_Pencil_Prev.png", kPrevPlace,    S::Fit,  kToolsZ});
     rows.push_back({Sprite, &D::shapeButton,     "StrockButton.png",      {46, 394},     S::Mean, kToolsZ});
+    numberedRows(rows, &D::shapeSlots, "Button_strock", S::Mean);
+    numberedRows(rows, &D::shapeIcons, "New_Strocke_Shape_", S::Mean);
+    sameRows(rows, &D::pencilBodies, "Pencil_Part1.png");
+    sameRows(rows, &D::pencilTips, "Pencil_Part2.png");
     // clang-format on
-    for (size_t k = 0; k < D::kShapes; ++k)
-        rows.push_back({Sprite,
-                        {&D::shapeSlots, k},
-                        "Button_strock" + std::to_string(k + 1) + ".png",
-                        parked,
-                        S::Mean,
-                        kToolsZ});
-    for (size_t k = 0; k < D::kShapes; ++k)
-        rows.push_back({Sprite,
-                        {&D::shapeIcons, k},
-                        "New_Strocke_Shape_" + std::to_string(k + 1) + ".png",
-                        parked,
-                        S::Mean,
-                        kToolsZ});
-    for (size_t n = 0; n < D::kPencils; ++n)
-        rows.push_back(
-            {Sprite, {&D::pencilBodies, n}, "Pencil_Part1.png", parked, S::Fit, kToolsZ});
-    for (size_t n = 0; n < D::kPencils; ++n)
-        rows.push_back({Sprite, {&D::pencilTips, n}, "Pencil_Part2.png", parked, S::Fit, kToolsZ});
-    (void)hub;
     return rows;
 }
 
@@ -118,17 +112,30 @@ void DrawingBoard::build() {
 }
 
 void DrawingBoard::Create_Drawing_View() {
-    app::build(hub, *this, drawingRows(hub));
+    app::build(hub, *this, drawingRows());
     brush->setColor({255, 0, 0});
     brush->setOpacity(255);
     for (int n = 0; n < kColours; ++n) pencilTips[n]->setColor(kPencilColours[n]);
+    parkTools();
+    sizeTrayOpen = 0;
+}
+
+// The size, eraser, arrow and shape buttons with their trays (the pencils apart).
+void DrawingBoard::parkTools() {
     for (engine::Sprite* s :
          {sizeButton, eraserButton, colourNextArrow, colourPrevArrow, shapeButton})
         ClassView::park(s);
+    parkSizeTray();
+    parkShapeTray();
+}
+
+void DrawingBoard::parkSizeTray() {
     for (engine::Sprite* s : sizeChoices) ClassView::park(s);
+}
+
+void DrawingBoard::parkShapeTray() {
     for (engine::Sprite* s : shapeSlots) ClassView::park(s);
     for (engine::Sprite* s : shapeIcons) ClassView::park(s);
-    sizeTrayOpen = 0;
 }
 
 void DrawingBoard::parkPencils() {
@@ -160,9 +167,8 @@ void DrawingBoard::Show_Drawing_View() {
     eraserButton->setPosition(hub.design(kEraserPlace));
     colourNextArrow->setPosition(hub.design(kNextPlace));
     shapeButton->setPosition(hub.design(kShapeButtonPlace));
-    for (engine::Sprite* s : sizeChoices) ClassView::park(s);
-    for (engine::Sprite* s : shapeSlots) ClassView::park(s);
-    for (engine::Sprite* s : shapeIcons) ClassView::park(s);
+    parkSizeTray();
+    parkShapeTray();
     pencilTrayOpen = 1;
     shapeTrayOpen = 0;
     sizeTrayOpen = 0;
@@ -170,12 +176,7 @@ void DrawingBoard::Show_Drawing_View() {
 
 void DrawingBoard::Hide_Drawing_View() {
     parkPencils();
-    for (engine::Sprite* s :
-         {sizeButton, eraserButton, colourNextArrow, colourPrevArrow, shapeButton})
-        ClassView::park(s);
-    for (engine::Sprite* s : sizeChoices) ClassView::park(s);
-    for (engine::Sprite* s : shapeSlots) ClassView::park(s);
-    for (engine::Sprite* s : shapeIcons) ClassView::park(s);
+    parkTools();
     pencilPage = 1;
     pencilTrayOpen = shapeTrayOpen = sizeTrayOpen = 0;
 }
@@ -217,22 +218,20 @@ void DrawingBoard::restoreBrush() {
 void DrawingBoard::setShape(int k) {
     brush->setTexture(hub.textures().add(kShapeTextures[k - 1]));
     strokeShape = k;
-    for (engine::Sprite* s : shapeSlots) ClassView::park(s);
-    for (engine::Sprite* s : shapeIcons) ClassView::park(s);
+    parkShapeTray();
     shapeTrayOpen = 0;
 }
 
 void DrawingBoard::setSize(int k) {
     brush->setScale(float(double(hub.meanScale()) * kSizeFactors[k - 1]));
-    for (engine::Sprite* s : sizeChoices) ClassView::park(s);
+    parkSizeTray();
     sizeTrayOpen = 0;
 }
 
 void DrawingBoard::toggleShapeTray() {
     shapeButton->runAction(act::fadeIn(0.2f));
     if (shapeTrayOpen) {
-        for (engine::Sprite* s : shapeSlots) ClassView::park(s);
-        for (engine::Sprite* s : shapeIcons) ClassView::park(s);
+        parkShapeTray();
         shapeTrayOpen = 0;
         return;
     }
@@ -246,7 +245,7 @@ void DrawingBoard::toggleShapeTray() {
 void DrawingBoard::toggleSizeTray() {
     sizeButton->runAction(act::fadeIn(0.2f));
     if (sizeTrayOpen) {
-        for (engine::Sprite* s : sizeChoices) ClassView::park(s);
+        parkSizeTray();
         sizeTrayOpen = 0;
         return;
     }

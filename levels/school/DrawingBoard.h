@@ -76,6 +76,9 @@ class DrawingBoard : public ClassBoard {
     static const app::StateTable<DrawingBoard> kStates;
 
   private:
+    void parkTools();
+    void parkSizeTray();
+    void parkShapeTray();
     void parkPencils();
     void showPencilPage(int page);
     void parkColourArrows();

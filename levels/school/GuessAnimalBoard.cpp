@@ -149,8 +149,7 @@ void GuessAnimalBoard::touchMoved(engine::Touch*, engine::Vec2 p) {
     piece(k, s)->setPosition(p);
     pieceDot(k, s)->setPosition(p);
     // A wrong piece is never tested against the gap.
-    if (s == animal(k).rightPiece &&
-        pieceDot(k, s)->boundingBox().intersectsRect(targetDots[k - 1]->boundingBox()))
+    if (s == animal(k).rightPiece && ClassView::overlap(pieceDot(k, s), targetDots[k - 1]))
         solve(k);
 }
 
