@@ -102,7 +102,7 @@ Compositor::DamageCheck checked;
 
 // The frame drawn whole, compared with what the surface holds.
 void checkFrame(const Surface& surface, Scene* scene, const AffineTransform& design) {
-    std::vector<uint32_t> whole(surface.pixels.size());
+    Pixels whole(surface.pixels.size());
     PixmanPainter painter(whole.data(), surface.width, surface.height);
     painter.fill(kBlack);
     drawScene(scene, painter, design);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/PixelStorage.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ class Node;
 
 struct Surface {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // premultiplied a8r8g8b8, top row first
+    Pixels pixels;  // premultiplied a8r8g8b8, top row first
 };
 
 class Compositor {

@@ -72,11 +72,16 @@ void setArgbWordLayout(png_structp png) {
     }
 }
 
-void premultiplyInPlace(std::vector<uint32_t>& pixels) {
-    for (uint32_t& p : pixels) {
-        const uint32_t a = p >> 24;
-        if (a != 0xff) p = premultiply((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, a);
+// Premultiplies one row; true when all of it is opaque (and so left as it is).
+bool premultiplyRow(uint32_t* row, size_t width) {
+    uint32_t all = 0xffffffffu;
+    for (size_t x = 0; x < width; ++x) all &= row[x];
+    if (all >= 0xff000000u) return true;
+    for (size_t x = 0; x < width; ++x) {
+        const uint32_t p = row[x], a = p >> 24;
+        if (a != 0xff) row[x] = premultiply((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, a);
     }
+    return false;
 }
 
 std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::string* error) {
@@ -116,7 +121,7 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     setArgbWordLayout(png);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
 
@@ -127,10 +132,21 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     job->rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         job->rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + size_t(y) * width);
-    png_read_image(png, job->rows.data());
+    image.opaque = true;
+    if (passes == 1) {
+        // A row is premultiplied as soon as it is decoded, while it is still in the cache.
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, job->rows[y], nullptr);
+            if (hasAlpha)
+                image.opaque &= premultiplyRow(image.pixels.data() + size_t(y) * width, width);
+        }
+    } else {
+        png_read_image(png, job->rows.data());  // an interlaced row is done only in the last pass
+        for (png_uint_32 y = 0; hasAlpha && y < height; ++y)
+            image.opaque &= premultiplyRow(image.pixels.data() + size_t(y) * width, width);
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (hasAlpha) premultiplyInPlace(image.pixels);
     return std::move(image);
 }
 
@@ -186,6 +202,7 @@ std::optional<DecodedImage> decodeJpeg(std::span<const uint8_t> bytes, std::stri
     image.width = width;
     image.height = height;
     image.pixels.resize(size_t(width) * height);
+    image.opaque = true;
     job->row.resize(size_t(width) * job->info.output_components);
     while (job->info.output_scanline < job->info.output_height && !job->endedEarly) {
         const size_t y = job->info.output_scanline;

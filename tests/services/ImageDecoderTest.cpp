@@ -22,7 +22,7 @@ using services_test::ScratchDir;
 
 // Premultiplied pixels whose straight form converts back exactly, rows distinct so the row
 // order shows: opaque colours, a transparent pixel and half-transparent ones.
-const std::vector<uint32_t> kPixels = {
+const engine::Pixels kPixels = {
     0xffff0000, 0xff00ff00, 0xff0000ff,  // top row
     0x00000000, 0x80800000, 0x80404040,  // bottom row
 };
@@ -127,7 +127,7 @@ TEST(ImageDecoder, PngColourTypesDecodeToPremultipliedArgb) {
     for (size_t i = 0; i < rgba.size(); i += 4)
         grey.insert(grey.end(), {rgba[i + 1], rgba[i + 1], rgba[i + 1], rgba[i + 3]});
     auto expected = [&](const std::vector<uint8_t>& from, bool alpha, bool keyZero) {
-        std::vector<uint32_t> pixels;
+        engine::Pixels pixels;
         for (size_t i = 0; i < from.size(); i += 4) {
             uint32_t a = alpha ? from[i + 3] : 0xff;
             if (keyZero && from[i] == 0 && from[i + 1] == 0 && from[i + 2] == 0) a = 0;
