@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,10 +25,21 @@ struct PixelAllocator {
     PixelAllocator(const PixelAllocator<U>&) noexcept {}
     T* allocate(size_t n) { return static_cast<T*>(allocatePixelBytes(n * sizeof(T))); }
     void deallocate(T* p, size_t) noexcept { std::free(p); }
+    // New pixels are left unset unless given a value: a picture's buffer is written whole
+    // right after it is made (decoded, drawn), and clearing it first cost as much again.
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };
 
-// Premultiplied a8r8g8b8 pixels, top row first, in that storage.
+// Premultiplied a8r8g8b8 pixels, top row first, in that storage. `Pixels(n)` and `resize(n)`
+// leave the new pixels unset; `Pixels(n, value)` and `assign(n, value)` set them.
 using Pixels = std::vector<uint32_t, PixelAllocator<uint32_t>>;
 
 }  // namespace engine
