@@ -6,6 +6,7 @@
 
 #include "engine/render/AffineBlit.h"
 #include "engine/render/BlendModes.h"
+#include "engine/render/ScaledBlit.h"
 #include "engine/render/TintCache.h"
 #include "engine/texture/Texture.h"
 
@@ -206,10 +207,33 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
                        *turnedOp, alpha, tint);
         } else {
             for (const pixman_box32_t& c : clip_)
-                blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box,
-                           {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint);
+                if (c.x1 < x1 && c.x2 > x0 && c.y1 < y1 && c.y2 > y0)  // a box it meets
+                    blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel,
+                               box, {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint);
         }
         return;
+    }
+
+    // Scaled, unturned pictures (a zoomed screen's full-window layers): pixman's own pixels,
+    // each image row scaled once instead of four taps per pixel. Without AVX2 pixman is quicker.
+    if (op == PIXMAN_OP_OVER && axisAligned && !plainCopy && blitScaledIsWide()) {
+        const AffineTransform corner =
+            AffineTransform::translation(float(x0), float(y0)).then(toTexel);
+        if (const auto sampling = scaledSampling(corner, x1 - x0, y1 - y0)) {
+            // the alpha pixman's solid mask holds; a picture known opaque drawn at full
+            // opacity replaces what is under it, as below
+            const bool masked = opacity < 1;
+            const uint32_t alpha = masked ? channel16(opacity) >> 8 : 255;
+            const ScaledOp scaledOp =
+                !masked && texture->opaque() ? ScaledOp::Replace : ScaledOp::Over;
+            std::vector<ClipBox> clips;
+            if (clip_.empty()) clips.push_back({0, 0, width_, height_});
+            for (const pixman_box32_t& c : clip_) clips.push_back({c.x1, c.y1, c.x2, c.y2});
+            blitScaled({pixels_, width_, height_}, sourcePixels, texture->width(),
+                       texture->height(), *sampling, {x0, y0, x1, y1}, clips.data(), clips.size(),
+                       scaledOp, alpha);
+            return;
+        }
     }
 
     pixman_image_t* source =
