@@ -51,7 +51,7 @@ void painter(benchmark::State& state, bool opaque, float zoom) {
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();
     }
-    state.counters["wide"] = blitScaledIsWide();
+    state.counters["code"] = double(widestScaledCode());  // 0 portable, 1 AVX2, 2 AVX-512
 }
 
 void pixman(benchmark::State& state, bool opaque, float zoom) {

@@ -13,12 +13,15 @@ namespace {
 using scaled::Kernels;
 using scaled::Tap;
 
-bool hasAvx2() {
+bool runs([[maybe_unused]] ScaledCode code) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                               __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vbmi");
+    return code == ScaledCode::Portable || (code == ScaledCode::Avx2 ? avx2 : avx512);
 #else
-    return false;
+    return code == ScaledCode::Portable;
 #endif
 }
 
@@ -93,11 +96,11 @@ void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t*
         const int y0 = std::max(box.y0, clips[k].y0), y1 = std::min(box.y1, clips[k].y1);
         if (x0 >= x1 || y0 >= y1) continue;
         const int count = x1 - x0;
-        // a pixel of room before each row and a few after it, for the kernels' run-over; rows
-        // start on a cache line
+        // room before each row and after it for the kernels' run-over; rows start on a cache
+        // line
         for (int slot = 0; slot < 2; ++slot) {
-            scratch.rows[slot].resize(size_t(count + 6) * 4 + 32);
-            const uintptr_t at = reinterpret_cast<uintptr_t>(scratch.rows[slot].data() + 4);
+            scratch.rows[slot].resize(size_t(count + 32) * 4 + 32);
+            const uintptr_t at = reinterpret_cast<uintptr_t>(scratch.rows[slot].data() + 8 * 4);
             scratch.row[slot] = reinterpret_cast<uint16_t*>((at + 63) & ~uintptr_t(63));
             scratch.rowOf[slot] = -1;
         }
@@ -158,20 +161,32 @@ std::optional<ScaledSampling> scaledSampling(const AffineTransform& t, int width
     return ScaledSampling{int32_t(x), int32_t(y), int32_t(a), int32_t(d)};
 }
 
-bool blitScaledIsWide() { return hasAvx2(); }
+bool scaledCodeRuns(ScaledCode code) { return runs(code); }
 
-void blitScaledBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
-                        int sourceHeight, const ScaledSampling& sampling, const ClipBox& box,
-                        const ClipBox* clips, size_t clipCount, ScaledOp op, uint32_t opacity) {
-    blitWith(scaled::portableKernels(), target, source, sourceWidth, sourceHeight, sampling, box,
-             clips, clipCount, op, opacity);
+ScaledCode widestScaledCode() {
+    static const ScaledCode widest = runs(ScaledCode::Avx512) ? ScaledCode::Avx512
+                                     : runs(ScaledCode::Avx2) ? ScaledCode::Avx2
+                                                              : ScaledCode::Portable;
+    return widest;
+}
+
+void blitScaledWith(ScaledCode code, const PixelBuffer& target, const uint32_t* source,
+                    int sourceWidth, int sourceHeight, const ScaledSampling& sampling,
+                    const ClipBox& box, const ClipBox* clips, size_t clipCount, ScaledOp op,
+                    uint32_t opacity) {
+    if (!runs(code)) code = widestScaledCode();
+    const Kernels kernels = code == ScaledCode::Avx512 ? scaled::avx512Kernels()
+                            : code == ScaledCode::Avx2 ? scaled::avx2Kernels()
+                                                       : scaled::portableKernels();
+    blitWith(kernels, target, source, sourceWidth, sourceHeight, sampling, box, clips, clipCount,
+             op, opacity);
 }
 
 void blitScaled(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                 int sourceHeight, const ScaledSampling& sampling, const ClipBox& box,
                 const ClipBox* clips, size_t clipCount, ScaledOp op, uint32_t opacity) {
-    blitWith(hasAvx2() ? scaled::avx2Kernels() : scaled::portableKernels(), target, source,
-             sourceWidth, sourceHeight, sampling, box, clips, clipCount, op, opacity);
+    blitScaledWith(widestScaledCode(), target, source, sourceWidth, sourceHeight, sampling, box,
+                   clips, clipCount, op, opacity);
 }
 
 }  // namespace engine

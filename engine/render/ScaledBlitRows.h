@@ -1,6 +1,7 @@
 #pragma once
-// The row kernels of blitScaled, portable (ScaledBlit.cpp) and AVX2 (ScaledBlitAvx2.cpp, chosen
-// at run time); both give the same pixels. Included nowhere else.
+// The row kernels of blitScaled: portable (ScaledBlit.cpp), AVX2 (ScaledBlitAvx2.cpp) and AVX-512
+// (ScaledBlitAvx512.cpp), the widest the processor has chosen at run time; all give the same
+// pixels. Included nowhere else.
 //
 // A scaled row holds, per pixel, four 16-bit channels (blue first) of
 //   left * wl + right * wr        (the column's taps and weights, wl + wr = 128)
@@ -29,7 +30,8 @@ struct Kernels {
     // Builds the table scaleRow reads for the box's columns, from their taps.
     void (*prepare)(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& table);
     // Columns [first, first + count) of a scaled row, from image row `row`, into out[0..count).
-    // out[-1] and up to four pixels past `count` may be written too (the buffers have room).
+    // Up to seven pixels before `out` and eight past `count` may be written too (the buffers have
+    // room), and blendRows reads up to fifteen past `count`.
     void (*scaleRow)(const uint32_t* row, const uint8_t* table, int first, int count,
                      uint16_t* out);
     // Blends two scaled rows into `rows` (at most kMostRows) target rows of `count` pixels each,
@@ -40,6 +42,7 @@ struct Kernels {
 
 Kernels portableKernels();
 Kernels avx2Kernels();
+Kernels avx512Kernels();  // the AVX2 kernels where the compiler has no AVX-512
 
 // --- one pixel at a time, for the portable kernels and the AVX2 kernels' last pixels ---------
 
