@@ -21,11 +21,15 @@ namespace {
 
 constexpr uint32_t kBlack = 0xff000000u;
 
-void ensureSize(Surface& surface, int width, int height, uint32_t clearTo) {
+// Sizes the surface's buffer; true when it was made anew, its pixels unset.
+bool ensureSize(Surface& surface, int width, int height) {
     const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     surface.width = width;
     surface.height = height;
-    if (surface.pixels.size() != count) surface.pixels.assign(count, clearTo);
+    if (surface.pixels.size() == count) return false;
+    surface.pixels.clear();  // nothing to copy over
+    surface.pixels.resize(count);
+    return true;
 }
 
 void drawScene(Scene* scene, Painter& painter, const AffineTransform& design) {
@@ -102,7 +106,7 @@ Compositor::DamageCheck checked;
 
 // The frame drawn whole, compared with what the surface holds.
 void checkFrame(const Surface& surface, Scene* scene, const AffineTransform& design) {
-    std::vector<uint32_t> whole(surface.pixels.size());
+    Pixels whole(surface.pixels.size());
     PixmanPainter painter(whole.data(), surface.width, surface.height);
     painter.fill(kBlack);
     drawScene(scene, painter, design);
@@ -346,7 +350,8 @@ void Compositor::renderFrame(Surface& surface) {
     s.drawnPixels = long(surface.width) * surface.height;
     Director& director = Director::instance();
     const Size size = director.surfaceSize();
-    ensureSize(surface, int(size.width), int(size.height), kBlack);
+    // A new buffer holds no frame, so it is drawn whole below: no need to clear it first.
+    if (ensureSize(surface, int(size.width), int(size.height))) s.valid = false;
     PixmanPainter painter(surface.pixels.data(), surface.width, surface.height);
     const AffineTransform design = exactFit(director.windowSize(), size);
 
@@ -424,7 +429,8 @@ void Compositor::renderFrame(Surface& surface) {
 }
 
 void Compositor::renderNode(Node* node, Surface& surface, const AffineTransform& toSurface) {
-    ensureSize(surface, surface.width, surface.height, 0);
+    if (ensureSize(surface, surface.width, surface.height))
+        std::fill(surface.pixels.begin(), surface.pixels.end(), 0u);
     if (surface.pixels.empty()) return;
     PixmanPainter painter(surface.pixels.data(), surface.width, surface.height);
     drawTree(node, painter, toSurface);

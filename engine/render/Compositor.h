@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/PixelStorage.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ class Node;
 
 struct Surface {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // premultiplied a8r8g8b8, top row first
+    Pixels pixels;  // premultiplied a8r8g8b8, top row first
 };
 
 class Compositor {

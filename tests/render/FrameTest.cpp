@@ -96,6 +96,18 @@ TEST_F(FrameTest, RoundFadeClosesAndOpensACircle) {
     EXPECT_EQ(pixel(63, 47).b, 255);
 }
 
+// A surface whose pixels were changed to a buffer of another size is drawn whole again, even
+// when the buffer is the old one, at the same address.
+TEST_F(FrameTest, AResizedBufferIsDrawnWholeAgain) {
+    Director::instance().runWithScene(filled(kRed));
+    compositor_.renderFrame(surface_);
+    surface_.pixels.pop_back();  // capacity kept
+    std::fill(surface_.pixels.begin(), surface_.pixels.end(), kWhite);
+    compositor_.renderFrame(surface_);
+    ASSERT_EQ(surface_.pixels.size(), 64u * 48u);
+    for (uint32_t p : surface_.pixels) ASSERT_EQ(p, kRed);
+}
+
 // A frame in which nothing changed leaves the surface alone (a mark made on it stays), and
 // each kind of change is redrawn exactly as a full redraw would draw it.
 TEST_F(FrameTest, OnlyWhatChangedIsRedrawnAndMatchesAFullRedraw) {
