@@ -138,75 +138,143 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, cons
 #endif
 }
 
-// Four neighbouring pixels, all taps inside: the same arithmetic as one pixel at a time (so the
-// same values), with the target read, blended and written four at a time.
-template <BlitOp op, bool partial = false>
-inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int32_t du, int32_t dv,
-                        const Scale& scale, [[maybe_unused]] int count = 4) {
-#if defined(__AVX2__)
-    // The four pixels side by side in one register, channels in 16-bit lanes. A partial run
-    // (`count` < 4) repeats its last pixel in the spare lanes and writes only its own.
-    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
-    const __m128i steps = partial ? _mm_min_epi32(lanes, _mm_set1_epi32(count - 1)) : lanes;
-    const __m128i own = _mm_cmpgt_epi32(_mm_set1_epi32(count), lanes);
-    const __m128i uu = _mm_add_epi32(_mm_set1_epi32(u), _mm_mullo_epi32(_mm_set1_epi32(du), steps));
-    const __m128i vv = _mm_add_epi32(_mm_set1_epi32(v), _mm_mullo_epi32(_mm_set1_epi32(dv), steps));
-    // a pixel's weight is bits 8..15 of its coordinate: that byte, in each of its four lanes
-    const __m128i spread = _mm_set_epi8(13, 13, 13, 13, 9, 9, 9, 9, 5, 5, 5, 5, 1, 1, 1, 1);
-    const __m256i wx = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(uu, spread));
-    const __m256i wy = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(vv, spread));
-    const __m128i at = _mm_add_epi32(
-        _mm_mullo_epi32(_mm_srai_epi32(vv, 16), _mm_set1_epi32(img.width)), _mm_srai_epi32(uu, 16));
-    const auto taps = [&](int i) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(img.pixels + i));
+#ifdef __AVX2__
+// A run of `count` pixels, all taps inside: the same arithmetic as one pixel at a time (so the
+// same values), eight pixels at a time, channels in 16-bit lanes. Pixels 0, 1, 4, 5 of a group
+// share one register and 2, 3, 6, 7 another, so the target's eight pixels unpack into them and
+// the results pack back in order. A run's last pixels, fewer than eight, repeat the last one in
+// the spare lanes and write only their own; four or fewer take one register.
+template <BlitOp op, bool plain>
+inline void drawRunInside(uint32_t* d, const Image& img, int32_t u, int32_t v, int32_t du,
+                          int32_t dv, int count, const Scale& scale) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i width = _mm256_set1_epi32(img.width);
+    // a pixel's weight f is bits 8..15 of its coordinate, here as f * 128 in 16 bits, spread
+    // over the four channel lanes of its pixel
+    const __m256i weightBits = _mm256_set1_epi32(0x7f80);
+    const __m256i spreadA =
+        _mm256_broadcastsi128_si256(_mm_set_epi8(5, 4, 5, 4, 5, 4, 5, 4, 1, 0, 1, 0, 1, 0, 1, 0));
+    const __m256i spreadB = _mm256_broadcastsi128_si256(
+        _mm_set_epi8(13, 12, 13, 12, 13, 12, 13, 12, 9, 8, 9, 8, 9, 8, 9, 8));
+    const __m256i alphaOf = _mm256_broadcastsi128_si256(
+        _mm_set_epi8(-1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1, 6, -1, 6));
+    const __m256i scaleLanes = _mm256_broadcastsi128_si256(scale.lanes());
+    const uint32_t* topRow = img.pixels;
+    const uint32_t* bottomRow = img.pixels + img.width;
+    // a * 256 + (b - a) * f, shifted down 8, is a + floor((b - a) * f / 256): one high multiply
+    // of 2 (b - a) by f * 128, both within 16 bits
+    const auto lerp16 = [](__m256i a, __m256i b, __m256i f128) __attribute__((always_inline)) {
+        const __m256i diff = _mm256_sub_epi16(b, a);
+        return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(diff, diff), f128));
     };
-    const int at0 = _mm_cvtsi128_si32(at), at1 = _mm_extract_epi32(at, 1);
-    const int at2 = _mm_extract_epi32(at, 2), at3 = _mm_extract_epi32(at, 3);
-    const __m128i top[4] = {taps(at0), taps(at1), taps(at2), taps(at3)};
-    const __m128i bottom[4] = {taps(at0 + img.width), taps(at1 + img.width), taps(at2 + img.width),
-                               taps(at3 + img.width)};
-    // left taps of the four pixels, then right taps
-    const auto split = [](const __m128i(&taps)[4], __m256i& left, __m256i& right) {
-        const __m128i first = _mm_unpacklo_epi32(taps[0], taps[1]);
-        const __m128i second = _mm_unpacklo_epi32(taps[2], taps[3]);
-        left = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(first, second));
-        right = _mm256_cvtepu8_epi16(_mm_unpackhi_epi64(first, second));
+    struct Lanes {
+        uint32_t at[8];  // texel index of each pixel's top-left tap
+        __m256i fu, fv;
     };
-    __m256i topLeft, topRight, bottomLeft, bottomRight;
-    split(top, topLeft, topRight);
-    split(bottom, bottomLeft, bottomRight);
-    // a * 256 + (b - a) * f, as the one-pixel path
-    const auto lerp16 = [](__m256i a, __m256i b, __m256i f) {
-        return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8),
-                                                  _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f)),
-                                 8);
+    const auto lanesOf = [&](__m256i uu, __m256i vv) __attribute__((always_inline)) {
+        Lanes l;
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), width),
+                                               _mm256_srai_epi32(uu, 16));
+        const __m128i low = _mm256_castsi256_si128(index);
+        const __m128i high = _mm256_extracti128_si256(index, 1);
+        const uint64_t i01 = uint64_t(_mm_cvtsi128_si64(low));
+        const uint64_t i23 = uint64_t(_mm_extract_epi64(low, 1));
+        const uint64_t i45 = uint64_t(_mm_cvtsi128_si64(high));
+        const uint64_t i67 = uint64_t(_mm_extract_epi64(high, 1));
+        l.at[0] = uint32_t(i01), l.at[1] = uint32_t(i01 >> 32);
+        l.at[2] = uint32_t(i23), l.at[3] = uint32_t(i23 >> 32);
+        l.at[4] = uint32_t(i45), l.at[5] = uint32_t(i45 >> 32);
+        l.at[6] = uint32_t(i67), l.at[7] = uint32_t(i67 >> 32);
+        l.fu = _mm256_and_si256(_mm256_srli_epi32(uu, 1), weightBits);
+        l.fv = _mm256_and_si256(_mm256_srli_epi32(vv, 1), weightBits);
+        return l;
     };
-    __m256i s = lerp16(lerp16(topLeft, bottomLeft, wy), lerp16(topRight, bottomRight, wy), wx);
-    if (!scale.identity())
-        s = _mm256_srli_epi16(_mm256_mullo_epi16(s, _mm256_broadcastsi128_si256(scale.lanes())), 8);
-    __m128i* target = reinterpret_cast<__m128i*>(d);
-    const __m128i dst = partial ? _mm_maskload_epi32(reinterpret_cast<const int*>(d), own)
-                                : _mm_loadu_si128(target);
-    __m128i out;
-    if constexpr (op == BlitOp::Add) {
-        out = _mm_adds_epu8(
-            _mm_packus_epi16(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1)), dst);
-    } else {
-        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-        __m256i t =
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(dst),
-                                                _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)),
-                             _mm256_set1_epi16(128));
+    // Pixels 0, 1, 4, 5 of `l` (or 2, 3, 6, 7 when `second`) filtered and, but for "add",
+    // blended onto `under` (the target's pixels in the same order, 16-bit lanes).
+    const auto filterBlend = [&](const Lanes& l, bool second, __m256i under)
+        __attribute__((always_inline)) {
+        const int k = second ? 2 : 0;
+        // [left i, left j, right i, right j] of two pixels' taps
+        const auto pair =
+            [](const uint32_t* row, uint32_t i, uint32_t j) __attribute__((always_inline)) {
+            return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + j)));
+        };
+        const auto taps = [&](const uint32_t* row) __attribute__((always_inline)) {
+            return _mm256_inserti128_si256(_mm256_castsi128_si256(pair(row, l.at[k], l.at[k + 1])),
+                                           pair(row, l.at[k + 4], l.at[k + 5]), 1);
+        };
+        const __m256i spread = second ? spreadB : spreadA;
+        const __m256i wx = _mm256_shuffle_epi8(l.fu, spread);
+        const __m256i wy = _mm256_shuffle_epi8(l.fv, spread);
+        const __m256i top = taps(topRow), bottom = taps(bottomRow);
+        // the column first, then across, as one pixel at a time does
+        const __m256i left =
+            lerp16(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero), wy);
+        const __m256i right =
+            lerp16(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), wy);
+        __m256i src = lerp16(left, right, wx);
+        if constexpr (!plain) src = _mm256_srli_epi16(_mm256_mullo_epi16(src, scaleLanes), 8);
+        if constexpr (op == BlitOp::Add) return src;
+        const __m256i alpha = _mm256_shuffle_epi8(src, alphaOf);
+        __m256i t = _mm256_add_epi16(
+            _mm256_mullo_epi16(under, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)),
+            _mm256_set1_epi16(128));
         // (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every 16-bit t: one multiply
         t = _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
-        if constexpr (op == BlitOp::Over) t = _mm256_add_epi16(t, s);
-        out = _mm_packus_epi16(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
+        if constexpr (op == BlitOp::Over) t = _mm256_add_epi16(t, src);
+        return t;
+    };
+    const auto along = [](int32_t start, int32_t step, __m256i k) __attribute__((always_inline)) {
+        return _mm256_add_epi32(_mm256_set1_epi32(start),
+                                _mm256_mullo_epi32(_mm256_set1_epi32(step), k));
+    };
+    const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const auto eight = [&](uint32_t * target, const Lanes& l, const __m256i* own)
+        __attribute__((always_inline)) {
+        const __m256i dst = own ? _mm256_maskload_epi32(reinterpret_cast<const int*>(target), *own)
+                                : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+        __m256i out = _mm256_packus_epi16(filterBlend(l, false, _mm256_unpacklo_epi8(dst, zero)),
+                                          filterBlend(l, true, _mm256_unpackhi_epi8(dst, zero)));
+        if constexpr (op == BlitOp::Add) out = _mm256_adds_epu8(out, dst);
+        if (own)
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(target), *own, out);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), out);
+    };
+    __m256i uu = along(u, du, lanes), vv = along(v, dv, lanes);
+    const __m256i stepU = _mm256_set1_epi32(int32_t(uint32_t(du) * 8));
+    const __m256i stepV = _mm256_set1_epi32(int32_t(uint32_t(dv) * 8));
+    for (; count >= 8; count -= 8, d += 8) {
+        eight(d, lanesOf(uu, vv), nullptr);
+        uu = _mm256_add_epi32(uu, stepU), vv = _mm256_add_epi32(vv, stepV);
     }
-    if (partial)
-        _mm_maskstore_epi32(reinterpret_cast<int*>(d), own, out);
-    else
-        _mm_storeu_si128(target, out);
-#elif defined(__SSE2__)
+    if (count == 0) return;
+    u = _mm256_cvtsi256_si32(uu), v = _mm256_cvtsi256_si32(vv);
+    const __m256i last = _mm256_set1_epi32(count - 1);
+    if (count > 4) {
+        const __m256i own = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
+        const __m256i k = _mm256_min_epi32(lanes, last);
+        eight(d, lanesOf(along(u, du, k), along(v, dv, k)), &own);
+        return;
+    }
+    // Pixels 0..3 in the lanes of pixels 0, 1, 4, 5.
+    const __m128i own = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_set_epi32(3, 2, 1, 0));
+    const __m256i k = _mm256_min_epi32(_mm256_set_epi32(3, 3, 3, 2, 3, 2, 1, 0), last);
+    const __m128i dst = _mm_maskload_epi32(reinterpret_cast<const int*>(d), own);
+    const __m256i t =
+        filterBlend(lanesOf(along(u, du, k), along(v, dv, k)), false, _mm256_cvtepu8_epi16(dst));
+    __m128i out = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(t, t), 0x08));
+    if constexpr (op == BlitOp::Add) out = _mm_adds_epu8(out, dst);
+    _mm_maskstore_epi32(reinterpret_cast<int*>(d), own, out);
+}
+#else
+// Four neighbouring pixels, all taps inside: the same arithmetic as one pixel at a time (so the
+// same values), with the target read, blended and written four at a time.
+template <BlitOp op>
+inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int32_t du, int32_t dv,
+                        const Scale& scale) {
+#if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const int32_t us[4] = {u, int32_t(u + uint32_t(du)), int32_t(u + 2 * uint32_t(du)),
                            int32_t(u + 3 * uint32_t(du))};
@@ -275,6 +343,7 @@ inline void drawInside4(uint32_t* d, const Image& img, int32_t u, int32_t v, int
     for (int k = 0; k < 4; ++k, u += du, v += dv) drawInside<op>(d[k], img, u, v, scale);
 #endif
 }
+#endif
 
 // On the rim (some tap inside): taps outside the image are transparent.
 template <BlitOp op>
@@ -326,25 +395,48 @@ inline void narrow(double start, double step, double inverse, double lo, double 
 
 // A small image is drawn from a copy with a transparent border: every pixel with a tap in the
 // image then has all four in the copy, so the whole row takes the quick path (rim pixels, about
-// a third of a 16 x 16 stamp, cost several times an inside one). Bigger images are not copied:
-// their rim is a small part of them, and a drawing split over many clip boxes would copy them
-// again for each box.
-constexpr int kMostPaddedTexels = 66 * 66;
+// a third of a 16 x 16 stamp, cost several times an inside one). The border is wide enough that
+// a row can also be rounded up to whole groups of four with pixels that sample only the border:
+// a transparent source leaves the target exactly as it was, whatever the operator. Bigger
+// images are not copied: their rim is a small part of them.
+constexpr int kBorder = 4, kMostPaddedSide = 64;
+
+// Copies are kept for the few images drawn last (a stroke prints one stamp a thousand times, a
+// particle system one texture): an image equal texel for texel to a kept one reuses its copy.
+struct PaddedCopy {
+    std::vector<uint32_t> original, pixels;
+    int width = 0, height = 0;
+    uint64_t lastUse = 0;
+    Image image{};
+};
 
 const Image* padded(const Image& img, const ClipBox& box, const ClipBox& clip) {
-    const int w = img.width + 2, h = img.height + 2;
+    if (img.width > kMostPaddedSide || img.height > kMostPaddedSide) return nullptr;
+    thread_local PaddedCopy kept[4];
+    thread_local uint64_t uses = 0;
+    const size_t texels = size_t(img.width) * img.height;
+    for (PaddedCopy& c : kept)
+        if (c.width == img.width && c.height == img.height &&
+            std::equal(img.pixels, img.pixels + texels, c.original.begin())) {
+            c.lastUse = ++uses;
+            return &c.image;
+        }
+    const int w = img.width + 2 * kBorder, h = img.height + 2 * kBorder;
     const int64_t drawn = int64_t(std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0)) *
                           (std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
     // copying costs a fraction of drawing a pixel: worth it unless the drawing is much smaller
-    if (int64_t(w) * h > kMostPaddedTexels || int64_t(w) * h > 2 * drawn) return nullptr;
-    thread_local std::vector<uint32_t> pixels;
-    thread_local Image copy;
-    pixels.assign(size_t(w) * h, 0);
+    if (int64_t(w) * h > 2 * drawn) return nullptr;
+    PaddedCopy& c = *std::min_element(
+        std::begin(kept), std::end(kept),
+        [](const PaddedCopy& a, const PaddedCopy& b) { return a.lastUse < b.lastUse; });
+    c.original.assign(img.pixels, img.pixels + texels);
+    c.pixels.assign(size_t(w) * h, 0);
     for (int y = 0; y < img.height; ++y)
         std::copy_n(img.pixels + size_t(y) * img.width, img.width,
-                    pixels.data() + size_t(y + 1) * w + 1);
-    copy = {pixels.data(), w, h};
-    return &copy;
+                    c.pixels.data() + size_t(y + kBorder) * w + kBorder);
+    c.width = img.width, c.height = img.height, c.lastUse = ++uses;
+    c.image = {c.pixels.data(), w, h};
+    return &c.image;
 }
 
 template <BlitOp op>
@@ -372,14 +464,6 @@ void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
         int32_t u = int32_t(toFixed(u0 + m.a * xs) + int64_t(du) * (cs - xs));
         int32_t v = int32_t(toFixed(v0 + m.b * xs) + int64_t(dv) * (cs - xs));
         uint32_t* out = target.pixels + size_t(y) * target.width;
-        const auto inside = [&](int64_t uu, int64_t vv) {  // all four taps in the image
-            return uint64_t(uu >> 16) < innerW && uint64_t(vv >> 16) < innerH;
-        };
-        const auto touches = [&](int64_t uu, int64_t vv) {  // some tap in the image
-            return uu > -65536 && vv > -65536 && (uu >> 16) < img.width && (vv >> 16) < img.height;
-        };
-        // The pixels that pass either test are one run (where two intervals of a line meet),
-        // found walking in from both ends.
         const auto at = [&](int k, int64_t& uu, int64_t& vv) {
             uu = u + int64_t(du) * (k - cs), vv = v + int64_t(dv) * (k - cs);
         };
@@ -387,17 +471,30 @@ void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
         int64_t uu, vv;
         const Image* source = &img;
         if (pad) {
-            for (; x < end; ++x) {
-                at(x, uu, vv);
-                if (touches(uu, vv)) break;
+            // Pixels that sample only the copy's border leave the target as it is, so the row
+            // is drawn wherever all four taps are in the copy: usually all of it (both ends
+            // are, and the copy is convex), else the run found walking in from both ends.
+            source = pad;  // the same texels, kBorder further on
+            u += kBorder * 65536, v += kBorder * 65536;
+            const auto inCopy = [&](int k) {
+                at(k, uu, vv);
+                return uint64_t(uu >> 16) < uint64_t(pad->width - 1) &&
+                       uint64_t(vv >> 16) < uint64_t(pad->height - 1);
+            };
+            if (!inCopy(x) || !inCopy(end - 1)) {
+                while (x < end && !inCopy(x)) ++x;
+                while (end > x && !inCopy(end - 1)) --end;
             }
-            for (; end > x; --end) {
-                at(end - 1, uu, vv);
-                if (touches(uu, vv)) break;
-            }
-            source = pad;  // the same texels, one further on
-            u += 65536, v += 65536;
         } else {
+            const auto inside = [&](int64_t uu, int64_t vv) {  // all four taps in the image
+                return uint64_t(uu >> 16) < innerW && uint64_t(vv >> 16) < innerH;
+            };
+            const auto touches = [&](int64_t uu, int64_t vv) {  // some tap in the image
+                return uu > -65536 && vv > -65536 && (uu >> 16) < img.width &&
+                       (vv >> 16) < img.height;
+            };
+            // The pixels that pass either test are one run (where two intervals of a line
+            // meet), found walking in from both ends.
             for (; x < end; ++x) {
                 at(x, uu, vv);
                 if (inside(uu, vv)) break;
@@ -411,11 +508,14 @@ void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
             }
         }
         u = int32_t(u + int64_t(du) * (x - cs)), v = int32_t(v + int64_t(dv) * (x - cs));
+#ifdef __AVX2__
+        if (scale.identity())
+            drawRunInside<op, true>(out + x, *source, u, v, du, dv, end - x, scale);
+        else
+            drawRunInside<op, false>(out + x, *source, u, v, du, dv, end - x, scale);
+#else
         for (; x + 4 <= end; x += 4, u += 4 * du, v += 4 * dv)
             drawInside4<op>(out + x, *source, u, v, du, dv, scale);
-#ifdef __AVX2__
-        if (x < end) drawInside4<op, true>(out + x, *source, u, v, du, dv, scale, end - x);
-#else
         for (; x < end; ++x, u += du, v += dv) drawInside<op>(out[x], *source, u, v, scale);
 #endif
     }

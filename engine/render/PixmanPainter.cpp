@@ -207,8 +207,9 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
                        *turnedOp, alpha, tint);
         } else {
             for (const pixman_box32_t& c : clip_)
-                blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box,
-                           {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint);
+                if (c.x1 < x1 && c.x2 > x0 && c.y1 < y1 && c.y2 > y0)  // a box it meets
+                    blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel,
+                               box, {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint);
         }
         return;
     }

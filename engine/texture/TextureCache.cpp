@@ -51,7 +51,7 @@ Texture* load(const std::string& file) {
         traceMissingAsset(file);
         return Texture::createEmpty(file);
     }
-    return Texture::create(image->width, image->height, std::move(image->pixels), file);
+    return Texture::create(std::move(*image), file);
 }
 
 }  // namespace
