@@ -20,7 +20,8 @@ namespace engine {
 namespace detail {
 void blitAffineAvx2(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                     int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
-                    const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint);
+                    const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
+                    ImageIdentity identity);
 }  // namespace detail
 
 namespace {
@@ -397,47 +398,60 @@ inline void narrow(double start, double step, double inverse, double lo, double 
 // A small image is drawn from a copy with a transparent border: every pixel with a tap in the
 // image then has all four in the copy, so the whole row takes the quick path (rim pixels, about
 // a third of a 16 x 16 stamp, cost several times an inside one). The border is wide enough that
-// a row can also be rounded up to whole groups of four with pixels that sample only the border:
-// a transparent source leaves the target exactly as it was, whatever the operator. Bigger
-// images are not copied: their rim is a small part of them.
+// the few pixels either side of a row's run, which sample only the border, usually have all their
+// taps in the copy too: a transparent source leaves the target exactly as it was, whatever the
+// operator, so they need not be told apart. Bigger images are not copied: their rim is a small
+// part of them.
 constexpr int kBorder = 4, kMostPaddedSide = 64;
 
-// Copies are kept for the few images drawn last (a stroke prints one stamp a thousand times, a
-// particle system one texture): an image equal texel for texel to a kept one reuses its copy.
+// The copies of the images drawn last are kept, by identity (a stroke prints one stamp a
+// thousand times, a particle system one texture). An image of unknown identity is copied for
+// the draw alone, when that pays.
 struct PaddedCopy {
-    std::vector<uint32_t> original, pixels;
+    ImageIdentity identity;
     int width = 0, height = 0;
     uint64_t lastUse = 0;
+    std::vector<uint32_t> pixels;
     Image image{};
 };
 
-const Image* padded(const Image& img, const ClipBox& box, const ClipBox& clip) {
-    if (img.width > kMostPaddedSide || img.height > kMostPaddedSide) return nullptr;
-    thread_local PaddedCopy kept[4];
-    thread_local uint64_t uses = 0;
-    const size_t texels = size_t(img.width) * img.height;
-    for (PaddedCopy& c : kept)
-        if (c.width == img.width && c.height == img.height &&
-            std::equal(img.pixels, img.pixels + texels, c.original.begin())) {
-            c.lastUse = ++uses;
-            return &c.image;
-        }
+void fillPadded(PaddedCopy& c, const Image& img) {
     const int w = img.width + 2 * kBorder, h = img.height + 2 * kBorder;
-    const int64_t drawn = int64_t(std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0)) *
-                          (std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
-    // copying costs a fraction of drawing a pixel: worth it unless the drawing is much smaller
-    if (int64_t(w) * h > 2 * drawn) return nullptr;
-    PaddedCopy& c = *std::min_element(
-        std::begin(kept), std::end(kept),
-        [](const PaddedCopy& a, const PaddedCopy& b) { return a.lastUse < b.lastUse; });
-    c.original.assign(img.pixels, img.pixels + texels);
     c.pixels.assign(size_t(w) * h, 0);
     for (int y = 0; y < img.height; ++y)
         std::copy_n(img.pixels + size_t(y) * img.width, img.width,
                     c.pixels.data() + size_t(y + kBorder) * w + kBorder);
-    c.width = img.width, c.height = img.height, c.lastUse = ++uses;
+    c.width = img.width, c.height = img.height;
     c.image = {c.pixels.data(), w, h};
-    return &c.image;
+}
+
+const Image* padded(const Image& img, const ImageIdentity& identity, const ClipBox& box,
+                    const ClipBox& clip) {
+    if (img.width > kMostPaddedSide || img.height > kMostPaddedSide) return nullptr;
+    if (identity.serial == 0) {
+        const int64_t drawn = int64_t(std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0)) *
+                              (std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
+        // copying costs a fraction of drawing a pixel: worth it unless the drawing is much
+        // smaller
+        if (int64_t(img.width + 2 * kBorder) * (img.height + 2 * kBorder) > 2 * drawn)
+            return nullptr;
+        thread_local PaddedCopy once;
+        fillPadded(once, img);
+        return &once.image;
+    }
+    thread_local PaddedCopy kept[16];
+    thread_local uint64_t uses = 0;
+    PaddedCopy* oldest = &kept[0];
+    for (PaddedCopy& c : kept) {
+        if (c.identity == identity && c.width == img.width && c.height == img.height) {
+            c.lastUse = ++uses;
+            return &c.image;
+        }
+        if (c.lastUse < oldest->lastUse) oldest = &c;
+    }
+    fillPadded(*oldest, img);
+    oldest->identity = identity, oldest->lastUse = ++uses;
+    return &oldest->image;
 }
 
 // Where a row's quick pixels lie: `count` pixels from `out`, the first at texel `u`, `v`.
@@ -546,12 +560,13 @@ void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
 
 void blitRowsFor(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                  int sourceHeight, const AffineTransform& m, const ClipBox& box,
-                 const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint) {
+                 const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
+                 const ImageIdentity& identity) {
     const Image img{source, sourceWidth, sourceHeight};
     opacity = std::min(opacity, 256u);
     const auto channel = [&](uint8_t c) { return (c * opacity + 127) / 255; };
     const Scale scale{channel(tint.b), channel(tint.g), channel(tint.r), opacity};
-    const Image* pad = padded(img, box, clip);
+    const Image* pad = padded(img, identity, box, clip);
     switch (op) {
         case BlitOp::Over:
             blitRows<BlitOp::Over>(target, img, pad, m, box, clip, scale);
