@@ -78,7 +78,7 @@ Node* frameTree(bool turned) {
 void frame(benchmark::State& state, bool turned) {
     RefPtr<Node> root(frameTree(turned));
     AutoreleasePool::drain();
-    Surface surface{kW, kH, std::vector<uint32_t>(size_t(kW) * kH)};
+    Surface surface{kW, kH, engine::Pixels(size_t(kW) * kH)};
     Compositor compositor;
     const AffineTransform design = exactFit({kW, kH}, {kW, kH});
     for (auto _ : state) {

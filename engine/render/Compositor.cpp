@@ -21,11 +21,15 @@ namespace {
 
 constexpr uint32_t kBlack = 0xff000000u;
 
-void ensureSize(Surface& surface, int width, int height, uint32_t clearTo) {
+// Sizes the surface's buffer; true when it was made anew, its pixels unset.
+bool ensureSize(Surface& surface, int width, int height) {
     const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
     surface.width = width;
     surface.height = height;
-    if (surface.pixels.size() != count) surface.pixels.assign(count, clearTo);
+    if (surface.pixels.size() == count) return false;
+    surface.pixels.clear();  // nothing to copy over
+    surface.pixels.resize(count);
+    return true;
 }
 
 void drawScene(Scene* scene, Painter& painter, const AffineTransform& design) {
@@ -102,7 +106,7 @@ Compositor::DamageCheck checked;
 
 // The frame drawn whole, compared with what the surface holds.
 void checkFrame(const Surface& surface, Scene* scene, const AffineTransform& design) {
-    std::vector<uint32_t> whole(surface.pixels.size());
+    Pixels whole(surface.pixels.size());
     PixmanPainter painter(whole.data(), surface.width, surface.height);
     painter.fill(kBlack);
     drawScene(scene, painter, design);
@@ -163,36 +167,110 @@ struct Compositor::Impl {
             });
     }
 
-    // Draws the frame's nodes over `area` (their extents): from the last one that covers all of
-    // it with solid pixels (then without a clear), leaving out every node wholly under a later
-    // solid one. The pixels are those of clearing and drawing every node.
+    // Draws the frame's first `end` nodes over `area` (their extents): from the last one that
+    // covers all of it with solid pixels (then without a clear), or else from the backdrop when
+    // it holds the first `held` of them, leaving out every node wholly under a later solid one.
+    // The pixels are those of clearing and drawing every node.
     // With a clip `region`, nodes that draw nothing inside it are not asked to draw.
-    void draw(PixmanPainter& painter, const pixman_box32_t& area,
-              pixman_region32_t* region = nullptr) {
+    void draw(PixmanPainter& painter, const pixman_box32_t& area, pixman_region32_t* region,
+              size_t end, size_t held = 0) {
         size_t start = 0;
         bool clear = true;
-        for (size_t i = current.size(); i-- > 0;)
+        for (size_t i = end; i-- > 0;)
             if (contains(current[i].solid, area)) {
                 start = i;
                 clear = false;
                 break;
             }
+        const bool restore = held > start;
+        if (restore) start = held;
         std::vector<const pixman_box32_t*> solids;  // of the nodes after the one looked at
-        for (size_t i = current.size(); i-- > start;) {
+        for (size_t i = end; i-- > start;) {
             Drawn& d = current[i];
             d.hidden = !emptyBox(d.writes) &&
                        std::any_of(solids.begin(), solids.end(),
                                    [&](const pixman_box32_t* s) { return contains(*s, d.writes); });
             if (!emptyBox(d.solid)) solids.push_back(&d.solid);
         }
-        if (clear) painter.fill(kBlack);
-        for (size_t i = start; i < current.size(); ++i) {
+        if (restore)
+            copyBackdrop(painter.pixels(), region);
+        else if (clear)
+            painter.fill(kBlack);
+        for (size_t i = start; i < end; ++i) {
             Drawn& d = current[i];
             if (d.hidden) continue;
             if (region && (emptyBox(d.writes) || pixman_region32_contains_rectangle(
                                                      region, &d.writes) == PIXMAN_REGION_OUT))
                 continue;
             d.node->draw(painter, d.toSurface, d.opacity);
+        }
+    }
+
+    // The first nodes of the drawing order drawn alone, kept while they stay as they are: the
+    // pixels under what changes (stars falling over a room of several layers) are then restored
+    // with one copy instead of drawing every layer again.
+    struct Backdrop {
+        std::vector<uint32_t> pixels;
+        std::vector<Drawn> nodes;  // what it holds, as they were drawn (`node` not to be used)
+    } backdrop;
+
+    void dropBackdrop() { backdrop = {}; }
+
+    // How many of this frame's first nodes the backdrop holds as they are now; 0 when it holds
+    // anything else (or everything: then nothing would be drawn over it).
+    size_t backdropHeld() const {
+        const std::vector<Drawn>& held = backdrop.nodes;
+        if (held.empty() || held.size() >= current.size() ||
+            backdrop.pixels.size() != size_t(width) * size_t(height))
+            return 0;
+        for (size_t i = 0; i < held.size(); ++i)
+            if (current[i].id != held[i].id || !current[i].same(held[i])) return 0;
+        return held.size();
+    }
+
+    // The first nodes drawn as in the last frame, in the same order.
+    size_t unchangedLead() const {
+        size_t n = 0;
+        while (n < current.size() && n < previous.size() && current[n].id == previous[n].id &&
+               current[n].same(previous[n]))
+            ++n;
+        return n;
+    }
+
+    // In a frame that draws much, a backdrop is made of the unchanged first nodes when they
+    // write at least a surface's worth of pixels more than the backdrop held (so a backdrop is
+    // not redone for a small gain, nor on a still screen where little is drawn).
+    size_t refreshBackdrop(size_t held) {
+        const size_t lead = unchangedLead();
+        if (lead <= held || lead >= current.size()) return held;
+        long extra = 0;
+        for (size_t i = held; i < lead; ++i) {
+            const pixman_box32_t& w = current[i].writes;
+            if (!emptyBox(w)) extra += long(w.x2 - w.x1) * (w.y2 - w.y1);
+        }
+        if (extra < long(width) * height) return held;
+        backdrop.pixels.resize(size_t(width) * size_t(height));
+        PixmanPainter painter(backdrop.pixels.data(), width, height);
+        draw(painter, {0, 0, width, height}, nullptr, lead);
+        backdrop.nodes.assign(current.begin(), current.begin() + long(lead));
+        return lead;
+    }
+
+    // The backdrop's pixels over the surface's, inside `region` (everywhere without one).
+    void copyBackdrop(uint32_t* to, pixman_region32_t* region) const {
+        const uint32_t* from = backdrop.pixels.data();
+        if (!region) {
+            std::copy(backdrop.pixels.begin(), backdrop.pixels.end(), to);
+            return;
+        }
+        int n = 0;
+        const pixman_box32_t* boxes = pixman_region32_rectangles(region, &n);
+        for (int i = 0; i < n; ++i) {
+            const pixman_box32_t& b = boxes[i];
+            for (int y = b.y1; y < b.y2; ++y) {
+                const size_t at = size_t(y) * size_t(width) + size_t(b.x1);
+                std::copy_n(from + at, b.x2 - b.x1, to + at);
+            }
         }
     }
 
@@ -272,7 +350,8 @@ void Compositor::renderFrame(Surface& surface) {
     s.drawnPixels = long(surface.width) * surface.height;
     Director& director = Director::instance();
     const Size size = director.surfaceSize();
-    ensureSize(surface, int(size.width), int(size.height), kBlack);
+    // A new buffer holds no frame, so it is drawn whole below: no need to clear it first.
+    if (ensureSize(surface, int(size.width), int(size.height))) s.valid = false;
     PixmanPainter painter(surface.pixels.data(), surface.width, surface.height);
     const AffineTransform design = exactFit(director.windowSize(), size);
 
@@ -309,8 +388,10 @@ void Compositor::renderFrame(Surface& surface) {
     const uint64_t changesBeforeDrawing = drawChanges();
     const pixman_box32_t everything{0, 0, surface.width, surface.height};
 
+    const size_t count = s.current.size();
     if (!sameSurface) {
-        s.draw(painter, everything);
+        s.dropBackdrop();
+        s.draw(painter, everything, nullptr, count);
     } else {
         s.findDamage();
         pixman_region32_t region;
@@ -320,13 +401,16 @@ void Compositor::renderFrame(Surface& surface) {
         s.drawnPixels = 0;
         for (int i = 0; i < n; ++i)
             s.drawnPixels += long(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
-        if (s.drawnPixels * 2 > long(surface.width) * surface.height) {
+        const long all = long(surface.width) * surface.height;
+        size_t held = s.backdropHeld();
+        if (s.drawnPixels * 4 >= all) held = s.refreshBackdrop(held);
+        if (s.drawnPixels * 2 > all) {
             // Mostly changed: drawing it whole costs less than clipping to many pieces.
-            s.drawnPixels = long(surface.width) * surface.height;
-            s.draw(painter, everything);
+            s.drawnPixels = all;
+            s.draw(painter, everything, nullptr, count, held);
         } else if (s.drawnPixels > 0) {
             painter.setClip(&region);
-            s.draw(painter, *pixman_region32_extents(&region), &region);
+            s.draw(painter, *pixman_region32_extents(&region), &region, count, held);
             painter.setClip(nullptr);
         }
         pixman_region32_fini(&region);
@@ -334,6 +418,7 @@ void Compositor::renderFrame(Surface& surface) {
     // Drawing may itself change things (a label laid out again for a new surface scale): what
     // was collected then no longer tells what was drawn, so the next frame is drawn whole.
     s.valid = s.tracking && drawChanges() == changesBeforeDrawing;
+    if (!s.valid) s.dropBackdrop();
     s.pixels = surface.pixels.data();
     s.sceneId = sceneId;
     s.changesSeen = drawChanges();
@@ -344,7 +429,8 @@ void Compositor::renderFrame(Surface& surface) {
 }
 
 void Compositor::renderNode(Node* node, Surface& surface, const AffineTransform& toSurface) {
-    ensureSize(surface, surface.width, surface.height, 0);
+    if (ensureSize(surface, surface.width, surface.height))
+        std::fill(surface.pixels.begin(), surface.pixels.end(), 0u);
     if (surface.pixels.empty()) return;
     PixmanPainter painter(surface.pixels.data(), surface.width, surface.height);
     drawTree(node, painter, toSurface);

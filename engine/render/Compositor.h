@@ -4,13 +4,16 @@
 // surface it redraws only what changed: the old and new boxes of every node that moved, turned,
 // scaled, changed picture, opacity, tint, visibility, order or children, or whose content
 // changed (particles, labels, canvases), clipped to their union; a frame in which nothing
-// changed draws nothing. The pixels are always those of a full redraw.
+// changed draws nothing. When much changes over layers that stay as they are, those layers are
+// kept drawn in a copy of the surface and restored from it. The pixels are always those of a
+// full redraw.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/PixelStorage.h"
 
 namespace engine {
 
@@ -18,7 +21,7 @@ class Node;
 
 struct Surface {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // premultiplied a8r8g8b8, top row first
+    Pixels pixels;  // premultiplied a8r8g8b8, top row first
 };
 
 class Compositor {

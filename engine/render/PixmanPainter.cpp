@@ -220,7 +220,8 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
 
     // Scaled, unturned pictures (a zoomed screen's full-window layers): pixman's own pixels,
     // each image row scaled once instead of four taps per pixel. Without AVX2 pixman is quicker.
-    if (op == PIXMAN_OP_OVER && axisAligned && !plainCopy && blitScaledIsWide()) {
+    if (op == PIXMAN_OP_OVER && axisAligned && !plainCopy &&
+        widestScaledCode() != ScaledCode::Portable) {
         const AffineTransform corner =
             AffineTransform::translation(float(x0), float(y0)).then(toTexel);
         if (const auto sampling = scaledSampling(corner, x1 - x0, y1 - y0)) {

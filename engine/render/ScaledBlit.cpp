@@ -10,15 +10,18 @@
 namespace engine {
 namespace {
 
-using scaled::Columns;
 using scaled::Kernels;
+using scaled::Tap;
 
-bool hasAvx2() {
+bool runs([[maybe_unused]] ScaledCode code) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                               __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vbmi");
+    return code == ScaledCode::Portable || (code == ScaledCode::Avx2 ? avx2 : avx512);
 #else
-    return false;
+    return code == ScaledCode::Portable;
 #endif
 }
 
@@ -26,24 +29,42 @@ constexpr int64_t kFixedOne = 65536;
 
 bool fitsFixed(int64_t v) { return v > INT32_MIN / 2 && v < INT32_MAX / 2; }
 
-void scaleRowPortable(const uint32_t* row, Columns columns, int count, uint16_t* out) {
+void preparePortable(const Tap* taps, int count, int, std::vector<uint8_t>& table) {
+    table.resize(sizeof(Tap) * size_t(count));
+    std::copy_n(taps, count, reinterpret_cast<Tap*>(table.data()));
+}
+
+void scaleRowPortable(const uint32_t* row, const uint8_t* table, int first, int count,
+                      uint16_t* out) {
+    const Tap* taps = reinterpret_cast<const Tap*>(table) + first;
     for (int i = 0; i < count; ++i, out += 4) {
-        const uint32_t* taps = row + columns.index[i];
-        const uint32_t wl = columns.weights[i] & 0xffff, wr = columns.weights[i] >> 16;
+        const uint32_t l = row[taps[i].left], r = row[taps[i].right];
         for (int c = 0; c < 4; ++c)
-            out[c] =
-                uint16_t(((taps[0] >> (8 * c)) & 0xff) * wl + ((taps[1] >> (8 * c)) & 0xff) * wr);
+            out[c] = uint16_t(((l >> (8 * c)) & 0xff) * taps[i].wl +
+                              ((r >> (8 * c)) & 0xff) * taps[i].wr);
     }
 }
 
 // The tables and rows one draw works with; kept from draw to draw so a frame allocates nothing.
 struct Scratch {
-    std::vector<int32_t> index;
-    std::vector<uint32_t> weights;
+    std::vector<Tap> taps;
+    std::vector<uint8_t> table;
     std::vector<uint16_t> rows[2];
+    uint16_t* row[2];               // where each scaled row starts, in `rows`
     int rowOf[2];                   // the image row each scaled row holds (-1: none)
     std::vector<uint32_t> widened;  // a one-texel-wide image, doubled across
 };
+
+// Column x of the box samples u = s.x + x * s.stepX: taps as pixman's padded bilinear filter has
+// them, the weight 7 bits of the fraction.
+Tap tapAt(int64_t u, int sourceWidth) {
+    const int64_t left = u >> 16;
+    const uint8_t w = uint8_t((u >> 9) & 127);
+    if (left < 0) return {0, 0, 64, 64};
+    if (left >= sourceWidth - 1) return {sourceWidth - 1, sourceWidth - 1, 64, 64};
+    if (w == 0) return {int32_t(left), int32_t(left), 64, 64};
+    return {int32_t(left), int32_t(left + 1), uint8_t(128 - w), w};
+}
 
 void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t* source,
               int sourceWidth, int sourceHeight, const ScaledSampling& s, const ClipBox& box,
@@ -53,7 +74,8 @@ void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t*
     opacity = std::min(opacity, 255u);
     if (opacity == 0 && op == ScaledOp::Over) return;
     thread_local Scratch scratch;
-    // Two taps are read side by side, so a one-texel-wide image is drawn from a copy two wide.
+    // The kernels read two taps side by side, so a one-texel-wide image is drawn from a copy
+    // two wide.
     if (sourceWidth == 1) {
         scratch.widened.resize(size_t(sourceHeight) * 2);
         for (int y = 0; y < sourceHeight; ++y)
@@ -62,54 +84,57 @@ void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t*
         sourceWidth = 2;
     }
 
-    // One column table for the whole box, with room for the kernels' run-over.
+    // One column table for the whole box.
     const int width = box.x1 - box.x0;
-    scratch.index.resize(size_t(width) + 4);
-    scratch.weights.resize(size_t(width) + 4);
-    for (int i = 0; i < width + 4; ++i) {
-        const int64_t u = s.x + int64_t(s.stepX) * std::min(i, width - 1);
-        int64_t left = u >> 16;
-        uint32_t w = uint32_t(u >> 9) & 127;
-        // Padded edges: both taps on the border texel, which the weights pick out whole.
-        if (left < 0) {
-            left = 0, w = 0;
-        } else if (left >= sourceWidth - 1) {
-            left = sourceWidth - 2, w = 128;
-        }
-        scratch.index[size_t(i)] = int32_t(left);
-        scratch.weights[size_t(i)] = w << 16 | (128 - w);
-    }
+    scratch.taps.resize(size_t(width));
+    for (int i = 0; i < width; ++i)
+        scratch.taps[size_t(i)] = tapAt(s.x + int64_t(s.stepX) * i, sourceWidth);
+    kernels.prepare(scratch.taps.data(), width, sourceWidth, scratch.table);
 
     for (size_t k = 0; k < clipCount; ++k) {
         const int x0 = std::max(box.x0, clips[k].x0), x1 = std::min(box.x1, clips[k].x1);
         const int y0 = std::max(box.y0, clips[k].y0), y1 = std::min(box.y1, clips[k].y1);
         if (x0 >= x1 || y0 >= y1) continue;
         const int count = x1 - x0;
-        const Columns columns{scratch.index.data() + (x0 - box.x0),
-                              scratch.weights.data() + (x0 - box.x0)};
-        for (auto& row : scratch.rows) row.resize(size_t(count + 4) * 4);
-        scratch.rowOf[0] = scratch.rowOf[1] = -1;
+        // room before each row and after it for the kernels' run-over; rows start on a cache
+        // line
+        for (int slot = 0; slot < 2; ++slot) {
+            scratch.rows[slot].resize(size_t(count + 32) * 4 + 32);
+            const uintptr_t at = reinterpret_cast<uintptr_t>(scratch.rows[slot].data() + 8 * 4);
+            scratch.row[slot] = reinterpret_cast<uint16_t*>((at + 63) & ~uintptr_t(63));
+            scratch.rowOf[slot] = -1;
+        }
         // The scaled row for image row `y`, made unless one of the two held has it; the one
         // holding `keep` stays.
         const auto scaledRow = [&](int y, int keep) -> const uint16_t* {
             for (int slot = 0; slot < 2; ++slot)
-                if (scratch.rowOf[slot] == y) return scratch.rows[slot].data();
+                if (scratch.rowOf[slot] == y) return scratch.row[slot];
             const int slot = scratch.rowOf[0] == keep ? 1 : 0;
-            kernels.scaleRow(source + size_t(y) * sourceWidth, columns, count,
-                             scratch.rows[slot].data());
+            kernels.scaleRow(source + size_t(y) * sourceWidth, scratch.table.data(), x0 - box.x0,
+                             count, scratch.row[slot]);
             scratch.rowOf[slot] = y;
-            return scratch.rows[slot].data();
+            return scratch.row[slot];
         };
-        for (int y = y0; y < y1; ++y) {
-            const int64_t v = s.y + int64_t(s.stepY) * (y - box.y0);
-            uint32_t wb = uint32_t(v >> 9) & 127;
-            const int top = int(std::clamp<int64_t>(v >> 16, 0, sourceHeight - 1));
-            const int bottom = int(std::clamp<int64_t>((v >> 16) + 1, 0, sourceHeight - 1));
-            if (top == bottom) wb = 0;  // one row either way: its value whole
-            const uint16_t* topRow = scaledRow(top, wb ? bottom : top);
-            const uint16_t* bottomRow = wb ? scaledRow(bottom, top) : topRow;
-            kernels.blendRows(topRow, bottomRow, 128 - wb, wb,
-                              target.pixels + size_t(y) * target.width + x0, count, op, opacity);
+        // Target rows in runs that blend the same pair of image rows: the pair is read once.
+        for (int y = y0; y < y1;) {
+            int top = 0, rows = 0;
+            uint32_t weights[scaled::kMostRows];
+            uint32_t* targets[scaled::kMostRows];
+            for (; y < y1 && rows < scaled::kMostRows; ++y, ++rows) {
+                const int64_t v = s.y + int64_t(s.stepY) * (y - box.y0);
+                // padded: above the image and on its last row, the edge row whole
+                const int at = int(std::clamp<int64_t>(v >> 16, -1, sourceHeight - 1));
+                const int rowTop = std::max(at, 0);
+                const uint32_t wb = at < 0 || at == sourceHeight - 1 ? 0 : uint32_t(v >> 9) & 127;
+                if (rows > 0 && rowTop != top) break;
+                top = rowTop;
+                weights[rows] = wb;
+                targets[rows] = target.pixels + size_t(y) * target.width + x0;
+            }
+            const int bottom = std::min(top + 1, sourceHeight - 1);
+            const uint16_t* topRow = scaledRow(top, bottom);
+            const uint16_t* bottomRow = bottom != top ? scaledRow(bottom, top) : topRow;
+            kernels.blendRows(topRow, bottomRow, weights, targets, rows, count, op, opacity);
         }
     }
 }
@@ -117,7 +142,7 @@ void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t*
 }  // namespace
 
 namespace scaled {
-Kernels portableKernels() { return {scaleRowPortable, blendRowsOneByOne}; }
+Kernels portableKernels() { return {preparePortable, scaleRowPortable, blendRowsOneByOne}; }
 }  // namespace scaled
 
 std::optional<ScaledSampling> scaledSampling(const AffineTransform& t, int width, int height) {
@@ -136,20 +161,32 @@ std::optional<ScaledSampling> scaledSampling(const AffineTransform& t, int width
     return ScaledSampling{int32_t(x), int32_t(y), int32_t(a), int32_t(d)};
 }
 
-bool blitScaledIsWide() { return hasAvx2(); }
+bool scaledCodeRuns(ScaledCode code) { return runs(code); }
 
-void blitScaledBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
-                        int sourceHeight, const ScaledSampling& sampling, const ClipBox& box,
-                        const ClipBox* clips, size_t clipCount, ScaledOp op, uint32_t opacity) {
-    blitWith(scaled::portableKernels(), target, source, sourceWidth, sourceHeight, sampling, box,
-             clips, clipCount, op, opacity);
+ScaledCode widestScaledCode() {
+    static const ScaledCode widest = runs(ScaledCode::Avx512) ? ScaledCode::Avx512
+                                     : runs(ScaledCode::Avx2) ? ScaledCode::Avx2
+                                                              : ScaledCode::Portable;
+    return widest;
+}
+
+void blitScaledWith(ScaledCode code, const PixelBuffer& target, const uint32_t* source,
+                    int sourceWidth, int sourceHeight, const ScaledSampling& sampling,
+                    const ClipBox& box, const ClipBox* clips, size_t clipCount, ScaledOp op,
+                    uint32_t opacity) {
+    if (!runs(code)) code = widestScaledCode();
+    const Kernels kernels = code == ScaledCode::Avx512 ? scaled::avx512Kernels()
+                            : code == ScaledCode::Avx2 ? scaled::avx2Kernels()
+                                                       : scaled::portableKernels();
+    blitWith(kernels, target, source, sourceWidth, sourceHeight, sampling, box, clips, clipCount,
+             op, opacity);
 }
 
 void blitScaled(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                 int sourceHeight, const ScaledSampling& sampling, const ClipBox& box,
                 const ClipBox* clips, size_t clipCount, ScaledOp op, uint32_t opacity) {
-    blitWith(hasAvx2() ? scaled::avx2Kernels() : scaled::portableKernels(), target, source,
-             sourceWidth, sourceHeight, sampling, box, clips, clipCount, op, opacity);
+    blitScaledWith(widestScaledCode(), target, source, sourceWidth, sourceHeight, sampling, box,
+                   clips, clipCount, op, opacity);
 }
 
 }  // namespace engine

@@ -36,12 +36,14 @@ void blitScaled(const PixelBuffer& target, const uint32_t* source, int sourceWid
                 int sourceHeight, const ScaledSampling& sampling, const ClipBox& box,
                 const ClipBox* clips, size_t clipCount, ScaledOp op, uint32_t opacity = 255);
 
-// blitScaled's rows run AVX2 code on processors that have it; the portable code gives the same
-// pixels (tests hold one against the other) but is slower than pixman's own.
-bool blitScaledIsWide();
-void blitScaledBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
-                        int sourceHeight, const ScaledSampling& sampling, const ClipBox& box,
-                        const ClipBox* clips, size_t clipCount, ScaledOp op,
-                        uint32_t opacity = 255);
+// The code blitScaled runs: the widest the processor has. Each gives the same pixels; tests hold
+// them against each other.
+enum class ScaledCode { Portable, Avx2, Avx512 };
+bool scaledCodeRuns(ScaledCode code);  // on this processor
+ScaledCode widestScaledCode();
+void blitScaledWith(ScaledCode code, const PixelBuffer& target, const uint32_t* source,
+                    int sourceWidth, int sourceHeight, const ScaledSampling& sampling,
+                    const ClipBox& box, const ClipBox* clips, size_t clipCount, ScaledOp op,
+                    uint32_t opacity = 255);
 
 }  // namespace engine

@@ -1,106 +1,230 @@
 // blitScaled's row kernels with AVX2 (compiled with -mavx2, see CMakeLists.txt); chosen at run
-// time. The same integer arithmetic as the portable kernels, so the same pixels.
+// time. The same integer values as the portable kernels, so the same pixels.
 #include "engine/render/ScaledBlitRows.h"
 
 #ifdef __AVX2__
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
 namespace engine::scaled {
 namespace {
 
-// Four pixels of a scaled row: each pixel's two taps, their channels paired up, times the
-// column's weights in one multiply-add.
-void scaleRow(const uint32_t* row, Columns columns, int count, uint16_t* out) {
-    // from [left right] of two pixels per half: one pixel's channels paired, zero-extended
-    const __m256i firstPixel =
-        _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1, 0, -1, 4, -1, 1,
-                         -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
-    const __m256i secondPixel = _mm256_add_epi8(firstPixel, _mm256_set1_epi16(8));
-    const __m256i firstWeights = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
-    const __m256i secondWeights = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
-    const auto taps = [&](int i) {
+// The table: columns in pairs ("lanes", a 16-byte half of a register each). A lane's texels are
+// loaded from one place (a window of four texels, which holds both columns' taps when the image
+// is grown or shrunk to no less than half) or from two (two texels for each column); a byte
+// shuffle then pairs each column's taps channel by channel and one multiply-add of unsigned
+// texel bytes by signed weight bytes gives the scaled values.
+struct Lane {
+    int32_t from[2];
+};
+
+struct Header {
+    int32_t windowed, lanes;
+};
+
+struct Table {
+    const Header* header;
+    const Lane* lanes;
+    const uint8_t* shuffles;  // 16 bytes a lane
+    const int8_t* weights;    // 16 bytes a lane
+
+    static Table of(const uint8_t* bytes, int lanes) {
+        const auto* header = reinterpret_cast<const Header*>(bytes);
+        const auto* lane = reinterpret_cast<const Lane*>(bytes + sizeof(Header));
+        const uint8_t* shuffles = reinterpret_cast<const uint8_t*>(lane + lanes);
+        return {header, lane, shuffles, reinterpret_cast<const int8_t*>(shuffles + 16 * lanes)};
+    }
+};
+
+size_t tableBytes(int lanes) { return sizeof(Header) + size_t(lanes) * (sizeof(Lane) + 32); }
+
+// Lanes for `count` columns, with spare ones (reading texel 0, weighing nothing) for the
+// kernel's run-over.
+void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& bytes) {
+    const int used = (count + 1) / 2, lanes = used + 4;
+    bytes.assign(tableBytes(lanes), 0);
+    uint8_t* data = bytes.data();
+    Lane* lane = reinterpret_cast<Lane*>(data + sizeof(Header));
+    uint8_t* shuffles = reinterpret_cast<uint8_t*>(lane + lanes);
+    int8_t* weights = reinterpret_cast<int8_t*>(shuffles + 16 * lanes);
+    const auto column = [&](int j, int c) { return taps[std::min(2 * j + c, count - 1)]; };
+    // one window a lane when every lane's taps fit four texels
+    bool windowed = sourceWidth >= 4;
+    for (int j = 0; j < used && windowed; ++j) {
+        const Tap a = column(j, 0), b = column(j, 1);
+        const int low = std::min(a.left, b.left), high = std::max(a.right, b.right);
+        windowed = high - std::min(low, sourceWidth - 4) <= 3;
+    }
+    for (int j = 0; j < used; ++j) {
+        for (int c = 0; c < 2; ++c) {
+            const Tap t = column(j, c);
+            int from, offset;
+            if (windowed) {
+                const Tap a = column(j, 0), b = column(j, 1);
+                from = std::min(std::min(a.left, b.left), sourceWidth - 4);
+                offset = 0;
+            } else {
+                from = std::min(t.left, sourceWidth - 2);
+                offset = 8 * c;
+            }
+            lane[j].from[c] = from;
+            const int l = offset + 4 * (t.left - from), r = offset + 4 * (t.right - from);
+            for (int k = 0; k < 4; ++k) {
+                shuffles[16 * j + 8 * c + 2 * k] = uint8_t(l + k);
+                shuffles[16 * j + 8 * c + 2 * k + 1] = uint8_t(r + k);
+                weights[16 * j + 8 * c + 2 * k] = int8_t(t.wl);
+                weights[16 * j + 8 * c + 2 * k + 1] = int8_t(t.wr);
+            }
+        }
+    }
+    auto* header = reinterpret_cast<Header*>(data);
+    header->windowed = windowed;
+    header->lanes = lanes;
+}
+
+template <bool windowed>
+void scaleRowAs(const uint32_t* row, const Table& t, int first, int count, uint16_t* out) {
+    // from the lane holding column `first`: a column before it may be made too
+    const int lane0 = first / 2;
+    out -= 4 * (first & 1);
+    count += first & 1;
+    const auto texels = [&](int j) {
+        const Lane& lane = t.lanes[j];
+        if constexpr (windowed)
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + lane.from[0]));
         return _mm_castpd_si128(_mm_loadh_pd(
-            _mm_castsi128_pd(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns.index[i]))),
-            reinterpret_cast<const double*>(row + columns.index[i + 1])));
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + lane.from[0]))),
+            reinterpret_cast<const double*>(row + lane.from[1])));
     };
-    for (int i = 0; i < count; i += 4, out += 16) {
+    for (int i = 0, j = lane0; i < count; i += 4, j += 2, out += 16) {
         const __m256i pairs =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(taps(i)), taps(i + 2), 1);
-        const __m256i w = _mm256_castsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.weights + i)));
-        const __m256i first = _mm256_madd_epi16(_mm256_shuffle_epi8(pairs, firstPixel),
-                                                _mm256_permutevar8x32_epi32(w, firstWeights));
-        const __m256i second = _mm256_madd_epi16(_mm256_shuffle_epi8(pairs, secondPixel),
-                                                 _mm256_permutevar8x32_epi32(w, secondWeights));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packs_epi32(first, second));
+            _mm256_inserti128_si256(_mm256_castsi128_si256(texels(j)), texels(j + 1), 1);
+        const __m256i shuffle =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.shuffles + 16 * j));
+        const __m256i weights =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.weights + 16 * j));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_maddubs_epi16(_mm256_shuffle_epi8(pairs, shuffle), weights));
     }
 }
 
-// Four pixels' 16-bit channels over four target pixels, each (s * opacity / 255 when `masked`,
-// then s + d * (255 - alpha) / 255 for "over"), as the portable code rounds.
+void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, uint16_t* out) {
+    const int lanes = reinterpret_cast<const Header*>(table)->lanes;
+    const Table t = Table::of(table, lanes);
+    if (t.header->windowed)
+        scaleRowAs<true>(row, t, first, count, out);
+    else
+        scaleRowAs<false>(row, t, first, count, out);
+}
+
+// Four pixels' 16-bit channels over four target pixels `d` (16-bit channels too): s * opacity /
+// 255 when `masked`, then s + d * (255 - alpha) / 255 for "over", rounded as the portable code
+// does; 16-bit channels out.
 template <ScaledOp op, bool masked>
-inline __m128i blend4(__m256i s, const uint32_t* target, __m256i opacity) {
-    const auto div255 = [](__m256i t) {  // t rounded: (t + 128) * 257 >> 16
+inline __m256i blend4(__m256i s, __m256i d, __m256i opacity) {
+    const auto div255 = [](__m256i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
         return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)),
                                   _mm256_set1_epi16(257));
     };
     if constexpr (masked) s = div255(_mm256_mullo_epi16(s, opacity));
     if constexpr (op == ScaledOp::Over) {
-        const __m256i d =
-            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target)));
         const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
         s = _mm256_add_epi16(
             s, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
     }
-    return _mm_packus_epi16(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+    return s;
 }
+
+// Eight filtered pixels (two registers of four, 16-bit channels) onto eight target pixels, or
+// onto the first `count` of them.
+template <ScaledOp op, bool masked, bool partial>
+inline void put8(__m256i first, __m256i second, uint32_t* target, __m256i opacity,
+                 [[maybe_unused]] int count = 8) {
+    __m256i own;
+    if constexpr (partial)
+        own =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if constexpr (op == ScaledOp::Over || masked) {
+        __m256i d = _mm256_setzero_si256();
+        if constexpr (op == ScaledOp::Over)
+            d = partial ? _mm256_maskload_epi32(reinterpret_cast<const int*>(target), own)
+                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+        first = blend4<op, masked>(first, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d)), opacity);
+        second = blend4<op, masked>(second, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1)),
+                                    opacity);
+    }
+    const __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8);
+    if constexpr (partial)
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(target), own, out);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), out);
+}
+
+// (top * (128 - w) + bottom * w) >> 14 in 16 bits: with d = bottom - top that is
+// (top + floor(d * w / 128)) >> 7, and the floor is the high half of d * (w << 9). For w > 64
+// the same from the bottom row: (bottom + floor(-d * (128 - w) / 128)) >> 7, so the multiplier
+// fits 16 bits; for w = 64 it is a halving.
+struct RowWeight {
+    bool fromBottom, half;
+    __m256i multiplier;
+
+    explicit RowWeight(uint32_t w)
+        : fromBottom(w > 64),
+          half(w == 64),
+          multiplier(_mm256_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512))) {}
+
+    __m256i filtered(__m256i top, __m256i bottom, __m256i d) const {
+        const __m256i part = half ? _mm256_srai_epi16(d, 1) : _mm256_mulhi_epi16(d, multiplier);
+        return _mm256_srli_epi16(_mm256_add_epi16(fromBottom ? bottom : top, part), 7);
+    }
+};
 
 template <ScaledOp op, bool masked>
-void blendRowsAs(const uint16_t* top, const uint16_t* bottom, uint32_t wt, uint32_t wb,
-                 uint32_t* target, int count, uint32_t opacity) {
-    const __m256i weights = _mm256_set1_epi32(int(wb << 16 | wt));
+void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
+                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
+    alignas(32) uint8_t storage[kMostRows][sizeof(RowWeight)];
+    RowWeight* weights = reinterpret_cast<RowWeight*>(storage);
+    for (int k = 0; k < rows; ++k) new (&weights[k]) RowWeight(bottomWeights[k]);
     const __m256i alpha = _mm256_set1_epi16(short(opacity));
-    // four pixels' (top * wt + bottom * wb) >> 14, channels in 16-bit lanes, in order
-    const auto filtered4 = [&](int i) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + 4 * i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + 4 * i));
-        const __m256i lo =
-            _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(t, b), weights), 14);
-        const __m256i hi =
-            _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(t, b), weights), 14);
-        return _mm256_packs_epi32(lo, hi);
+    const auto load = [](const uint16_t* p) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+    };
+    // eight pixels of both rows, four to a register, read once for all the target rows (the
+    // rows have room past `count`, so the last eight are read whole too)
+    const auto blend8 = [&](int i, auto partial) {
+        const __m256i t0 = load(top + 4 * i), t1 = load(top + 4 * i + 16);
+        const __m256i b0 = load(bottom + 4 * i), b1 = load(bottom + 4 * i + 16);
+        const __m256i d0 = _mm256_sub_epi16(b0, t0), d1 = _mm256_sub_epi16(b1, t1);
+        for (int k = 0; k < rows; ++k)
+            put8<op, masked, partial.value>(weights[k].filtered(t0, b0, d0),
+                                            weights[k].filtered(t1, b1, d1), targets[k] + i, alpha,
+                                            count - i);
     };
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i first = filtered4(i), second = filtered4(i + 4);
-        __m256i out;
-        if constexpr (op == ScaledOp::Replace && !masked) {
-            out = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8);
-        } else {
-            out = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(blend4<op, masked>(first, target + i, alpha)),
-                blend4<op, masked>(second, target + i + 4, alpha), 1);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), out);
-    }
-    blendRowsOneByOne(top + 4 * i, bottom + 4 * i, wt, wb, target + i, count - i, op, opacity);
+    for (; i + 8 <= count; i += 8) blend8(i, std::false_type{});
+    if (i < count) blend8(i, std::true_type{});
 }
 
-void blendRows(const uint16_t* top, const uint16_t* bottom, uint32_t wt, uint32_t wb,
-               uint32_t* target, int count, ScaledOp op, uint32_t opacity) {
+void blendRows(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
+               uint32_t* const* targets, int rows, int count, ScaledOp op, uint32_t opacity) {
     const bool masked = opacity != 255;
+    const auto as = [&](auto run) {
+        run(top, bottom, bottomWeights, targets, rows, count, opacity);
+    };
     if (op == ScaledOp::Replace)
-        masked ? blendRowsAs<ScaledOp::Replace, true>(top, bottom, wt, wb, target, count, opacity)
-               : blendRowsAs<ScaledOp::Replace, false>(top, bottom, wt, wb, target, count, opacity);
+        masked ? as(blendRowsAs<ScaledOp::Replace, true>)
+               : as(blendRowsAs<ScaledOp::Replace, false>);
     else
-        masked ? blendRowsAs<ScaledOp::Over, true>(top, bottom, wt, wb, target, count, opacity)
-               : blendRowsAs<ScaledOp::Over, false>(top, bottom, wt, wb, target, count, opacity);
+        masked ? as(blendRowsAs<ScaledOp::Over, true>) : as(blendRowsAs<ScaledOp::Over, false>);
 }
 
 }  // namespace
 
-Kernels avx2Kernels() { return {scaleRow, blendRows}; }
+Kernels avx2Kernels() { return {prepare, scaleRow, blendRows}; }
 
 }  // namespace engine::scaled
 

@@ -1,45 +1,54 @@
 #pragma once
-// The two row kernels of blitScaled, portable (ScaledBlit.cpp) and AVX2 (ScaledBlitAvx2.cpp,
-// chosen at run time); both give the same pixels. Included nowhere else.
+// The row kernels of blitScaled: portable (ScaledBlit.cpp), AVX2 (ScaledBlitAvx2.cpp) and AVX-512
+// (ScaledBlitAvx512.cpp), the widest the processor has chosen at run time; all give the same
+// pixels. Included nowhere else.
 //
 // A scaled row holds, per pixel, four 16-bit channels (blue first) of
-//   left * (128 - w) + right * w        (w: the column's 7-bit weight)
+//   left * wl + right * wr        (the column's taps and weights, wl + wr = 128)
 // and a drawn pixel is (top * (128 - v) + bottom * v) >> 14 of two such rows (v: the row's
 // weight): pixman's sum of four taps, rounded once.
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/ScaledBlit.h"
 
 namespace engine::scaled {
 
-// Per drawn column: its left tap and weights packed as (w << 16) | (128 - w), so a 32-bit
-// multiply-add of the two taps' 16-bit channels gives the scaled value.
-struct Columns {
-    const int32_t* index;
-    const uint32_t* weights;
+// A drawn column's two taps, and their weights (summing to 128). Where one texel is taken whole
+// (a weight of 0, or a padded edge) both taps are that texel and both weights 64, so no weight
+// is ever 128: the AVX2 code multiplies by weights in signed bytes.
+struct Tap {
+    int32_t left, right;
+    uint8_t wl, wr;
 };
 
-// `count` pixels of a scaled row from image row `row`. May write up to three pixels past
-// `count` (the buffers and tables are sized for it).
-using ScaleRowFn = void (*)(const uint32_t* row, Columns columns, int count, uint16_t* out);
-// Blends two scaled rows into `count` target pixels with `op` and opacity (255: none).
-using BlendRowsFn = void (*)(const uint16_t* top, const uint16_t* bottom, uint32_t topWeight,
-                             uint32_t bottomWeight, uint32_t* target, int count, ScaledOp op,
-                             uint32_t opacity);
+// Target rows drawn from one pair of scaled rows in one go (a picture grown up to this much is
+// read once for each pair).
+constexpr int kMostRows = 8;
 
 struct Kernels {
-    ScaleRowFn scaleRow;
-    BlendRowsFn blendRows;
+    // Builds the table scaleRow reads for the box's columns, from their taps.
+    void (*prepare)(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& table);
+    // Columns [first, first + count) of a scaled row, from image row `row`, into out[0..count).
+    // Up to seven pixels before `out` and eight past `count` may be written too (the buffers have
+    // room), and blendRows reads up to fifteen past `count`.
+    void (*scaleRow)(const uint32_t* row, const uint8_t* table, int first, int count,
+                     uint16_t* out);
+    // Blends two scaled rows into `rows` (at most kMostRows) target rows of `count` pixels each,
+    // row k with weight bottomWeights[k] (0..127) on `bottom`, by `op` at `opacity` (255: none).
+    void (*blendRows)(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
+                      uint32_t* const* targets, int rows, int count, ScaledOp op, uint32_t opacity);
 };
 
 Kernels portableKernels();
 Kernels avx2Kernels();
+Kernels avx512Kernels();  // the AVX2 kernels where the compiler has no AVX-512
 
 // --- one pixel at a time, for the portable kernels and the AVX2 kernels' last pixels ---------
 
-inline uint32_t filtered(const uint16_t* top, const uint16_t* bottom, uint32_t wt, uint32_t wb) {
+inline uint32_t filtered(const uint16_t* top, const uint16_t* bottom, uint32_t wb) {
     uint32_t p = 0;
-    for (int c = 0; c < 4; ++c) p |= ((top[c] * wt + bottom[c] * wb) >> 14) << (8 * c);
+    for (int c = 0; c < 4; ++c) p |= ((top[c] * (128 - wb) + bottom[c] * wb) >> 14) << (8 * c);
     return p;
 }
 
@@ -64,10 +73,17 @@ inline void blendPixel(uint32_t& d, uint32_t s, ScaledOp op, uint32_t opacity) {
     d = op == ScaledOp::Replace ? s : addSaturated(s, mulDiv255(d, 255 - (s >> 24)));
 }
 
-inline void blendRowsOneByOne(const uint16_t* top, const uint16_t* bottom, uint32_t wt, uint32_t wb,
-                              uint32_t* target, int count, ScaledOp op, uint32_t opacity) {
+inline void blendRowOneByOne(const uint16_t* top, const uint16_t* bottom, uint32_t wb,
+                             uint32_t* target, int count, ScaledOp op, uint32_t opacity) {
     for (int i = 0; i < count; ++i)
-        blendPixel(target[i], filtered(top + 4 * i, bottom + 4 * i, wt, wb), op, opacity);
+        blendPixel(target[i], filtered(top + 4 * i, bottom + 4 * i, wb), op, opacity);
+}
+
+inline void blendRowsOneByOne(const uint16_t* top, const uint16_t* bottom,
+                              const uint32_t* bottomWeights, uint32_t* const* targets, int rows,
+                              int count, ScaledOp op, uint32_t opacity) {
+    for (int k = 0; k < rows; ++k)
+        blendRowOneByOne(top, bottom, bottomWeights[k], targets[k], count, op, opacity);
 }
 
 }  // namespace engine::scaled

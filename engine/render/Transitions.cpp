@@ -25,7 +25,12 @@ void drawIrisCover(PixmanPainter& painter, float cover) {
             continue;
         }
         const float half = std::sqrt(std::max(radius * radius - dy * dy, 0.f));
-        for (int x = 0; x < w; ++x) {
+        // Pixels more than a pixel outside the rim are black whatever they held.
+        const int from = std::clamp(int(std::floor(cx - half)) - 2, 0, w);
+        const int to = std::clamp(int(std::ceil(cx + half)) + 2, from, w);
+        std::fill(row, row + from, 0xff000000u);
+        std::fill(row + to, row + w, 0xff000000u);
+        for (int x = from; x < to; ++x) {
             const float inside = std::clamp(half - std::fabs(x + 0.5f - cx) + 0.5f, 0.f, 1.f);
             if (inside >= 1) {
                 x = std::max(x, int(cx + half - 1));  // jump to the far rim

@@ -38,7 +38,7 @@ struct Particle {
 Texture* defaultDot() {
     static RefPtr<Texture> dot = [] {
         constexpr int n = 32;
-        std::vector<uint32_t> pixels(n * n);
+        Pixels pixels(n * n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 const float d = std::hypot(x + 0.5f - n / 2.f, y + 0.5f - n / 2.f) / (n / 2.f);
@@ -158,8 +158,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     } else if (!s.config.textureData.empty()) {
         std::string why;
         if (auto image = decodeEmbeddedTexture(s.config.textureData, &why))
-            s.texture =
-                Texture::create(image->width, image->height, std::move(image->pixels), textureFile);
+            s.texture = Texture::create(std::move(*image), textureFile);
         else
             ENGINE_LOG_WARN("particles", "%s: %s", plistFile.c_str(), why.c_str());
     } else if (!textureFile.empty()) {

@@ -25,7 +25,7 @@ bool RenderTexture::init(int widthPixels, int heightPixels) {
     if (!Node::init() || widthPixels <= 0 || heightPixels <= 0) return false;
     Texture* canvas =
         Texture::create(widthPixels, heightPixels,
-                        std::vector<uint32_t>(size_t(widthPixels) * size_t(heightPixels), 0));
+                        Pixels(size_t(widthPixels) * size_t(heightPixels), 0));
     if (canvas->empty()) return false;
     // The canvas is shown centred on the node, one pixel per point.
     setContentSize(canvas->size());

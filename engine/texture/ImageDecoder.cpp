@@ -7,6 +7,9 @@
 #include <jerror.h>  // needs jpeglib.h
 // clang-format on
 #include <png.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <bit>
 #include <csetjmp>
@@ -59,12 +62,15 @@ struct PngJob {
     std::vector<png_bytep> rows;
 };
 
-// libpng writes each row straight into the picture: bytes ordered so that a little-endian
-// word reads a8r8g8b8, which leaves only the premultiplication, and only where alpha is not
-// full, as a pass of its own.
-void setArgbWordLayout(png_structp png) {
-    if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(png);
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// libpng writes each row straight into the picture, four bytes a pixel with alpha last (first
+// on a big-endian machine, where the word then reads a8r8g8b8). On a little-endian one the word
+// reads a8b8g8r8, and red and blue are swapped here, in the pass over the row that follows
+// anyway: libpng's own swap goes byte by byte and cost a quarter of the decoding; with AVX2
+// one byte shuffle swaps eight pixels.
+void setRowLayout(png_structp png) {
+    if constexpr (kLittleEndian) {
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     } else {
         png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
@@ -72,11 +78,56 @@ void setArgbWordLayout(png_structp png) {
     }
 }
 
-void premultiplyInPlace(std::vector<uint32_t>& pixels) {
-    for (uint32_t& p : pixels) {
-        const uint32_t a = p >> 24;
-        if (a != 0xff) p = premultiply((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, a);
+uint32_t swapRedBlue(uint32_t p) { return (p & 0xff00ff00u) | (p >> 16 & 0xff) | (p & 0xff) << 16; }
+
+#if defined(__x86_64__)
+// toArgbWords eight pixels a step.
+__attribute__((target("avx2"))) uint32_t toArgbWordsAvx2(uint32_t* row, size_t width) {
+    __m256i all8 = _mm256_set1_epi32(-1);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2,
+                                           1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i p = _mm256_loadu_si256(at);
+        all8 = _mm256_and_si256(all8, p);
+        _mm256_storeu_si256(at, _mm256_shuffle_epi8(p, order));
     }
+    alignas(32) uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), all8);
+    uint32_t all = 0xffffffffu;
+    for (uint32_t lane : lanes) all &= lane;
+    for (; x < width; ++x) {
+        all &= row[x];
+        row[x] = swapRedBlue(row[x]);
+    }
+    return all;
+}
+#endif
+
+// Red and blue swapped where the layout needs it; the AND of every pixel (its top byte is
+// 0xff when all of them are opaque).
+uint32_t toArgbWords(uint32_t* row, size_t width) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (kLittleEndian && avx2) return toArgbWordsAvx2(row, width);
+#endif
+    uint32_t all = 0xffffffffu;
+    for (size_t x = 0; x < width; ++x) {
+        all &= row[x];
+        if constexpr (kLittleEndian) row[x] = swapRedBlue(row[x]);
+    }
+    return all;
+}
+
+// One row as libpng left it to premultiplied a8r8g8b8; true when all of it is opaque.
+bool finishRow(uint32_t* row, size_t width) {
+    if (toArgbWords(row, width) >= 0xff000000u) return true;
+    for (size_t x = 0; x < width; ++x) {
+        const uint32_t p = row[x], a = p >> 24;
+        if (a != 0xff) row[x] = premultiply((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff, a);
+    }
+    return false;
 }
 
 std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::string* error) {
@@ -108,15 +159,13 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
     if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
         png_error(png, "image too large");
-    const bool hasAlpha =
-        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
     png_set_expand(png);  // palette and low-bit grey to 8 bits, tRNS to alpha
     png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    setArgbWordLayout(png);
-    png_set_interlace_handling(png);
+    setRowLayout(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
 
@@ -127,10 +176,20 @@ std::optional<DecodedImage> decodePng(std::span<const uint8_t> bytes, std::strin
     job->rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         job->rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + size_t(y) * width);
-    png_read_image(png, job->rows.data());
+    image.opaque = true;  // pixels without alpha are given full alpha
+    if (passes == 1) {
+        // Each row is finished as soon as it is decoded, while it is still in the cache.
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, job->rows[y], nullptr);
+            image.opaque &= finishRow(image.pixels.data() + size_t(y) * width, width);
+        }
+    } else {
+        png_read_image(png, job->rows.data());  // an interlaced row is done only in the last pass
+        for (png_uint_32 y = 0; y < height; ++y)
+            image.opaque &= finishRow(image.pixels.data() + size_t(y) * width, width);
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (hasAlpha) premultiplyInPlace(image.pixels);
     return std::move(image);
 }
 
@@ -186,6 +245,7 @@ std::optional<DecodedImage> decodeJpeg(std::span<const uint8_t> bytes, std::stri
     image.width = width;
     image.height = height;
     image.pixels.resize(size_t(width) * height);
+    image.opaque = true;
     job->row.resize(size_t(width) * job->info.output_components);
     while (job->info.output_scanline < job->info.output_height && !job->endedEarly) {
         const size_t y = job->info.output_scanline;

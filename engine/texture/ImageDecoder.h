@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/PixelStorage.h"
+
 namespace engine {
 
 struct DecodedImage {
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // premultiplied a8r8g8b8, top row first
+    Pixels pixels;        // premultiplied a8r8g8b8, top row first
+    bool opaque = false;  // every pixel's alpha is full
 };
 
 constexpr int kMaxImageSide = 8192;

@@ -1,6 +1,5 @@
 #include "engine/texture/Texture.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -12,8 +11,17 @@ Texture* Texture::createEmpty(const std::string& file) {
     return texture;
 }
 
-Texture* Texture::create(int width, int height, std::vector<uint32_t> pixels,
-                         const std::string& file) {
+Texture* Texture::create(int width, int height, Pixels pixels, const std::string& file) {
+    uint32_t all = 0xffffffffu;  // one pass the compiler can widen, with no early exit
+    for (uint32_t p : pixels) all &= p;
+    return make(width, height, std::move(pixels), file, all >= 0xff000000u);
+}
+
+Texture* Texture::create(DecodedImage image, const std::string& file) {
+    return make(image.width, image.height, std::move(image.pixels), file, image.opaque);
+}
+
+Texture* Texture::make(int width, int height, Pixels pixels, const std::string& file, bool opaque) {
     // A size that does not match the pixels would let drawing read past the end.
     if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
         return createEmpty(file);
@@ -21,11 +29,15 @@ Texture* Texture::create(int width, int height, std::vector<uint32_t> pixels,
     texture->width_ = width;
     texture->height_ = height;
     texture->pixels_ = std::move(pixels);
-    texture->opaque_ = std::all_of(texture->pixels_.begin(), texture->pixels_.end(),
-                                   [](uint32_t p) { return p >= 0xff000000u; });
+    texture->opaque_ = opaque;
     texture->file_ = file;
     texture->autorelease();
     return texture;
+}
+
+Texture* Texture::create(int width, int height, const std::vector<uint32_t>& pixels,
+                         const std::string& file) {
+    return create(width, height, Pixels(pixels.begin(), pixels.end()), file);
 }
 
 void Texture::resize(int width, int height) {

@@ -7,15 +7,22 @@
 
 #include "engine/base/DrawChanges.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/PixelStorage.h"
 #include "engine/base/Ref.h"
+#include "engine/texture/ImageDecoder.h"
 
 namespace engine {
 
 class Texture : public Ref {
   public:
     static Texture* createEmpty(const std::string& file = {});  // 0 x 0, autoreleased
-    static Texture* create(int width, int height, std::vector<uint32_t> pixels,
+    static Texture* create(int width, int height, Pixels pixels,
                            const std::string& file = {});  // autoreleased
+    // The same from pixels in an ordinary vector (copied: small pictures such as text).
+    static Texture* create(int width, int height, const std::vector<uint32_t>& pixels,
+                           const std::string& file = {});
+    // A decoded picture, whose opacity the decoder already knows.
+    static Texture* create(DecodedImage image, const std::string& file = {});
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -45,8 +52,10 @@ class Texture : public Ref {
     void resize(int width, int height);  // cleared to transparent
 
   private:
+    static Texture* make(int width, int height, Pixels pixels, const std::string& file,
+                         bool opaque);
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    Pixels pixels_;
     std::string file_;
     uint64_t version_ = 0;
     bool opaque_ = false;

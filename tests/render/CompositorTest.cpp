@@ -299,6 +299,8 @@ TEST_F(CompositorTest, TransitionsCoverTheFrameThroughBlack) {
     EXPECT_EQ(at(iris, 39, 29), kBlack);
     EXPECT_EQ(at(iris, 20 + 10, 15), kWhite);
     EXPECT_EQ(at(iris, 20 + 14, 15), kBlack);
+    EXPECT_NEAR(unpack(at(iris, 20 + 12, 15)).r, 124, 2);  // the rim's pixels half dark
+    EXPECT_NEAR(unpack(at(iris, 20 - 13, 15)).r, 124, 2);
 
     Surface closed = blankSurface(40, 30, kWhite);
     PixmanPainter shut(closed.pixels.data(), 40, 30);

@@ -96,6 +96,18 @@ TEST_F(FrameTest, RoundFadeClosesAndOpensACircle) {
     EXPECT_EQ(pixel(63, 47).b, 255);
 }
 
+// A surface whose pixels were changed to a buffer of another size is drawn whole again, even
+// when the buffer is the old one, at the same address.
+TEST_F(FrameTest, AResizedBufferIsDrawnWholeAgain) {
+    Director::instance().runWithScene(filled(kRed));
+    compositor_.renderFrame(surface_);
+    surface_.pixels.pop_back();  // capacity kept
+    std::fill(surface_.pixels.begin(), surface_.pixels.end(), kWhite);
+    compositor_.renderFrame(surface_);
+    ASSERT_EQ(surface_.pixels.size(), 64u * 48u);
+    for (uint32_t p : surface_.pixels) ASSERT_EQ(p, kRed);
+}
+
 // A frame in which nothing changed leaves the surface alone (a mark made on it stays), and
 // each kind of change is redrawn exactly as a full redraw would draw it.
 TEST_F(FrameTest, OnlyWhatChangedIsRedrawnAndMatchesAFullRedraw) {
@@ -165,3 +177,74 @@ TEST_F(FrameTest, OnlyWhatChangedIsRedrawnAndMatchesAFullRedraw) {
 }
 
 }  // namespace
+
+// A sprite that counts the times it is drawn.
+class CountedSprite : public Sprite {
+  public:
+    static CountedSprite* create(Texture* texture) {
+        return makeAutoreleased<CountedSprite>(texture);
+    }
+    void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override {
+        ++draws;
+        Sprite::draw(painter, toSurface, opacity);
+    }
+    int draws = 0;
+};
+
+// Layers that stay as they are under something large that changes every frame are drawn once
+// and then restored from a copy; whatever changes among them, the frame is still that of a full
+// redraw.
+TEST_F(FrameTest, UnchangedLayersUnderWhatChangesAreDrawnOnce) {
+    Director& d = Director::instance();
+    d.setSurfaceSize({70, 50});  // not the design size: the fit scales every box
+    Scene* scene = filled(kRed);
+    std::vector<CountedSprite*> layers;
+    for (uint32_t color : {0x80008000u, 0x40000040u, 0x60303000u}) {  // see-through
+        CountedSprite* layer = CountedSprite::create(solidTexture(32, 24, color));
+        layer->setPosition(16, 12);
+        scene->addChild(layer);
+        layers.push_back(layer);
+    }
+    Sprite* mover = sprite(solidTexture(20, 14, 0xc0a0a0a0u), {2, 2});
+    scene->addChild(mover);
+    d.runWithScene(scene);
+    d.stepFrame(0);
+    compositor_.renderFrame(surface_);
+
+    float x = 2;
+    const auto nextFrame = [&] {
+        mover->setPosition(x += 0.75f, 3);
+        compositor_.renderFrame(surface_);
+    };
+    for (int i = 0; i < 3; ++i) nextFrame();
+    const int drawsBefore = layers[0]->draws;
+    for (int i = 0; i < 5; ++i) nextFrame();
+    EXPECT_EQ(layers[0]->draws, drawsBefore);  // restored, not drawn
+
+    Compositor::checkAgainstFullRedraw(true);  // (it draws every frame whole once more)
+    for (int i = 0; i < 3; ++i) nextFrame();
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"layer faded", [&] { layers[1]->setOpacity(200); }},
+        {"layer hidden", [&] { layers[0]->setVisible(false); }},
+        {"layer shown", [&] { layers[0]->setVisible(true); }},
+        {"layer moved", [&] { layers[2]->setPosition(15, 12); }},
+        {"node added under",
+         [&] {
+             scene->addChild(sprite(solidTexture(4, 4, kBlue), {3, 3}), -1);
+         }},
+        {"layer removed", [&] { layers[1]->removeFromParent(); }},
+        {"mover removed", [&] { mover->removeFromParent(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        for (int i = 0; i < 3; ++i) nextFrame();
+        const Compositor::DamageCheck check = Compositor::damageCheck();
+        EXPECT_EQ(check.mismatches, 0) << check.first;
+    }
+    Compositor::checkAgainstFullRedraw(false);
+}

@@ -26,12 +26,12 @@ inline Pixel unpack(uint32_t p) {
 }
 
 inline engine::Texture* solidTexture(int w, int h, uint32_t color) {
-    return engine::Texture::create(w, h, std::vector<uint32_t>(size_t(w) * h, color));
+    return engine::Texture::create(w, h, engine::Pixels(size_t(w) * h, color));
 }
 
 // Left half `left`, right half `right`.
 inline engine::Texture* splitTexture(int w, int h, uint32_t left, uint32_t right) {
-    std::vector<uint32_t> pixels(size_t(w) * h);
+    engine::Pixels pixels(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) pixels[size_t(y) * w + x] = x < w / 2 ? left : right;
     return engine::Texture::create(w, h, std::move(pixels));
@@ -46,7 +46,7 @@ inline engine::Sprite* sprite(engine::Texture* texture, engine::Vec2 at,
 }
 
 inline engine::Surface blankSurface(int w, int h, uint32_t color = kBlack) {
-    return {w, h, std::vector<uint32_t>(size_t(w) * h, color)};
+    return {w, h, engine::Pixels(size_t(w) * h, color)};
 }
 
 // Draws `root` over a surface of `size` pixels showing a design canvas of `design` points.

@@ -105,8 +105,8 @@ int worstChannel(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return worst;
 }
 
-// Every case, every operator, whole and clipped: pixman's pixels exactly, from the AVX2 code and
-// the portable code alike.
+// Every case, every operator, whole and clipped: pixman's pixels exactly, from each code this
+// processor runs.
 TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
     const std::vector<std::vector<ClipBox>> clipSets = {
         {{0, 0, kW, kH}},
@@ -132,13 +132,14 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
                                                 << op.opacity << ", clips " << clips.size());
                 const std::vector<uint32_t> want =
                     reference(background, pixels, c.w, c.h, d, clips, op.op, op.opacity);
-                std::vector<uint32_t> wide = background, portable = background;
-                blitScaled({wide.data(), kW, kH}, pixels.data(), c.w, c.h, *sampling, d.box,
-                           clips.data(), clips.size(), op.op, op.opacity);
-                blitScaledBaseline({portable.data(), kW, kH}, pixels.data(), c.w, c.h, *sampling,
+                for (ScaledCode code :
+                     {ScaledCode::Portable, ScaledCode::Avx2, ScaledCode::Avx512}) {
+                    if (!scaledCodeRuns(code)) continue;
+                    std::vector<uint32_t> got = background;
+                    blitScaledWith(code, {got.data(), kW, kH}, pixels.data(), c.w, c.h, *sampling,
                                    d.box, clips.data(), clips.size(), op.op, op.opacity);
-                EXPECT_EQ(worstChannel(wide, want), 0);
-                EXPECT_EQ(worstChannel(portable, want), 0);
+                    EXPECT_EQ(worstChannel(got, want), 0) << "code " << int(code);
+                }
                 EXPECT_NE(want, background);
             }
         }

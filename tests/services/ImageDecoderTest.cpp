@@ -22,7 +22,7 @@ using services_test::ScratchDir;
 
 // Premultiplied pixels whose straight form converts back exactly, rows distinct so the row
 // order shows: opaque colours, a transparent pixel and half-transparent ones.
-const std::vector<uint32_t> kPixels = {
+const engine::Pixels kPixels = {
     0xffff0000, 0xff00ff00, 0xff0000ff,  // top row
     0x00000000, 0x80800000, 0x80404040,  // bottom row
 };
@@ -76,7 +76,7 @@ TEST(ImageDecoder, PngRoundTripKeepsPixelsAndRowOrder) {
     EXPECT_EQ(image->pixels, kPixels);
 }
 
-// A 4 x 3 PNG of the given colour type written by libpng from straight RGBA rows (libpng
+// A PNG of the given colour type written by libpng from straight RGBA rows (libpng
 // reduces them to the type), with a transparent colour for the types that take one.
 std::vector<uint8_t> pngOfType(int colorType, const std::vector<uint8_t>& rgba, int width,
                                int height, bool transparentColour) {
@@ -114,20 +114,45 @@ std::vector<uint8_t> pngOfType(int colorType, const std::vector<uint8_t>& rgba, 
     return out;
 }
 
+// An interlaced (Adam7) RGBA PNG, which libpng's simple writer does not make.
+std::vector<uint8_t> interlacedPng(const std::vector<uint8_t>& rgba, int width, int height) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(const_cast<png_bytep>(rgba.data()) + size_t(y) * width * 4);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 // Every colour type comes out as premultiplied ARGB words, alpha from the data or from a
-// transparent colour, full alpha otherwise.
+// transparent colour, full alpha otherwise, and says whether it is opaque. Rows of 11 take
+// both the eight-pixel steps and the single pixels after them.
 TEST(ImageDecoder, PngColourTypesDecodeToPremultipliedArgb) {
-    const int width = 4, height = 3;
-    std::vector<uint8_t> rgba;
+    const int width = 11, height = 3;
+    std::vector<uint8_t> rgba, opaqueRgba;
     for (int i = 0; i < width * height; ++i) {
         const uint8_t v = uint8_t(i * 20);
         rgba.insert(rgba.end(), {uint8_t(200 - v), v, uint8_t(v / 2), uint8_t(i * 23)});
+        opaqueRgba.insert(opaqueRgba.end(), {uint8_t(200 - v), v, uint8_t(v / 2), 0xff});
     }
     std::vector<uint8_t> grey;  // grey rows as a straight RGBA, first pixel 0 (transparent key)
     for (size_t i = 0; i < rgba.size(); i += 4)
         grey.insert(grey.end(), {rgba[i + 1], rgba[i + 1], rgba[i + 1], rgba[i + 3]});
     auto expected = [&](const std::vector<uint8_t>& from, bool alpha, bool keyZero) {
-        std::vector<uint32_t> pixels;
+        engine::Pixels pixels;
         for (size_t i = 0; i < from.size(); i += 4) {
             uint32_t a = alpha ? from[i + 3] : 0xff;
             if (keyZero && from[i] == 0 && from[i + 1] == 0 && from[i + 2] == 0) a = 0;
@@ -145,11 +170,12 @@ TEST(ImageDecoder, PngColourTypesDecodeToPremultipliedArgb) {
     };
     // clang-format off
     const Case cases[] = {
-        {"rgba",             PNG_COLOR_TYPE_RGB_ALPHA,  rgba, true,  false},
-        {"rgb",              PNG_COLOR_TYPE_RGB,        rgba, false, false},
-        {"grey",             PNG_COLOR_TYPE_GRAY,       grey, false, false},
-        {"grey alpha",       PNG_COLOR_TYPE_GRAY_ALPHA, grey, true,  false},
-        {"grey, tRNS black", PNG_COLOR_TYPE_GRAY,       grey, false, true},
+        {"rgba",             PNG_COLOR_TYPE_RGB_ALPHA,  rgba,       true,  false},
+        {"rgba, all opaque", PNG_COLOR_TYPE_RGB_ALPHA,  opaqueRgba, true,  false},
+        {"rgb",              PNG_COLOR_TYPE_RGB,        rgba,       false, false},
+        {"grey",             PNG_COLOR_TYPE_GRAY,       grey,       false, false},
+        {"grey alpha",       PNG_COLOR_TYPE_GRAY_ALPHA, grey,       true,  false},
+        {"grey, tRNS black", PNG_COLOR_TYPE_GRAY,       grey,       false, true},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -157,7 +183,18 @@ TEST(ImageDecoder, PngColourTypesDecodeToPremultipliedArgb) {
         std::string error;
         const auto image = decodeImage(bytes, &error);
         ASSERT_TRUE(image) << c.name << ": " << error;
-        EXPECT_EQ(image->pixels, expected(c.source, c.alpha, c.transparentColour)) << c.name;
+        const engine::Pixels want = expected(c.source, c.alpha, c.transparentColour);
+        EXPECT_EQ(image->pixels, want) << c.name;
+        EXPECT_EQ(image->opaque, std::all_of(want.begin(), want.end(),
+                                             [](uint32_t p) { return p >= 0xff000000u; }))
+            << c.name;
+    }
+    for (const auto* source : {&rgba, &opaqueRgba}) {
+        std::string error;
+        const auto image = decodeImage(interlacedPng(*source, width, height), &error);
+        ASSERT_TRUE(image) << "interlaced: " << error;
+        EXPECT_EQ(image->pixels, expected(*source, true, false)) << "interlaced";
+        EXPECT_EQ(image->opaque, source == &opaqueRgba) << "interlaced";
     }
 }
 

@@ -1,0 +1,212 @@
+// blitScaled's row kernels with AVX-512 (BW and VBMI; compiled with those, see CMakeLists.txt);
+// chosen at run time over the AVX2 ones. The same integer values as the portable kernels, so the
+// same pixels.
+#include "engine/render/ScaledBlitRows.h"
+
+// GCC 12 warns about the undefined upper halves its own AVX-512 headers leave in widened
+// registers; nothing here reads them.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#if defined(__AVX512BW__) && defined(__AVX512VBMI__)
+#include <immintrin.h>
+
+#include <algorithm>
+#include <new>
+#include <type_traits>
+
+namespace engine::scaled {
+namespace {
+
+// The table: columns in groups of eight. When every group's taps lie within sixteen texels
+// (the image grown, or shrunk to no less than half), a group's texels are one 64-byte load, a
+// byte permute pairs each column's taps channel by channel and one multiply-add of unsigned
+// texel bytes by signed weight bytes gives the eight columns' scaled values. A group keeps only
+// its columns' tap offsets and weights (32 bytes, so the table stays in the first-level cache
+// beside the rows); two fixed permutes spread them over the channels. Where a group's taps are
+// further apart the AVX2 table follows the header instead and the AVX2 kernel scales the rows.
+struct Header {
+    int32_t windowed, groups;
+};
+constexpr size_t kBody = 64;  // where the groups (or the AVX2 table) start
+
+struct Group {
+    uint8_t offsets[16];  // per column: byte offsets of its left and right tap in the window
+    int8_t weights[16];   // per column: their weights
+};
+
+struct Table {
+    const int32_t* from;  // per group: the window's first texel
+    const Group* groups;
+
+    static Table of(const uint8_t* bytes, int groups) {
+        const auto* from = reinterpret_cast<const int32_t*>(bytes + kBody);
+        return {from, reinterpret_cast<const Group*>(from + groups)};
+    }
+};
+
+void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& bytes) {
+    const int used = (count + 7) / 8, groups = used + 2;
+    const auto column = [&](int g, int c) { return taps[std::min(8 * g + c, count - 1)]; };
+    const auto window = [&](int g) {
+        int low = column(g, 0).left, high = column(g, 0).right;
+        for (int c = 1; c < 8; ++c)
+            low = std::min(low, column(g, c).left), high = std::max(high, column(g, c).right);
+        return std::pair{std::min(low, sourceWidth - 16), high};
+    };
+    bool windowed = sourceWidth >= 16;
+    for (int g = 0; g < used && windowed; ++g) {
+        const auto [from, high] = window(g);
+        windowed = high - from <= 15;
+    }
+    if (!windowed) {
+        std::vector<uint8_t> wide;
+        avx2Kernels().prepare(taps, count, sourceWidth, wide);
+        bytes.assign(kBody + wide.size(), 0);
+        std::copy(wide.begin(), wide.end(), bytes.begin() + kBody);
+        return;  // the header says "not windowed" (zeros)
+    }
+    bytes.assign(kBody + size_t(groups) * (sizeof(int32_t) + sizeof(Group)), 0);
+    auto* header = reinterpret_cast<Header*>(bytes.data());
+    header->windowed = 1;
+    header->groups = groups;
+    auto* from = reinterpret_cast<int32_t*>(bytes.data() + kBody);
+    auto* group = reinterpret_cast<Group*>(from + groups);
+    for (int g = 0; g < used; ++g) {
+        from[g] = window(g).first;
+        for (int c = 0; c < 8; ++c) {
+            const Tap t = column(g, c);
+            group[g].offsets[2 * c] = uint8_t(4 * (t.left - from[g]));
+            group[g].offsets[2 * c + 1] = uint8_t(4 * (t.right - from[g]));
+            group[g].weights[2 * c] = int8_t(t.wl);
+            group[g].weights[2 * c + 1] = int8_t(t.wr);
+        }
+    }
+}
+
+void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, uint16_t* out) {
+    const auto* header = reinterpret_cast<const Header*>(table);
+    if (!header->windowed) return avx2Kernels().scaleRow(row, table + kBody, first, count, out);
+    const Table t = Table::of(table, header->groups);
+    // Byte j of the permute (column j / 8, channel j % 8 / 2, left or right tap by j % 2): the
+    // tap's offset plus the channel; of the weights: the tap's weight.
+    alignas(64) uint8_t spreadOffsets[64], spreadWeights[64], channel[64];
+    for (int j = 0; j < 64; ++j) {
+        spreadOffsets[j] = uint8_t(2 * (j / 8) + j % 2);
+        spreadWeights[j] = uint8_t(16 + 2 * (j / 8) + j % 2);
+        channel[j] = uint8_t(j % 8 / 2);
+    }
+    const __m512i offsetsAt = _mm512_load_si512(spreadOffsets);
+    const __m512i weightsAt = _mm512_load_si512(spreadWeights);
+    const __m512i channels = _mm512_load_si512(channel);
+    // from the group holding column `first`: up to seven columns before it are made too
+    const int skipped = first % 8;
+    out -= 4 * skipped;
+    count += skipped;
+    for (int i = 0, g = first / 8; i < count; i += 8, ++g, out += 32) {
+        const __m512i group = _mm512_castsi256_si512(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&t.groups[g])));
+        const __m512i permute =
+            _mm512_add_epi8(_mm512_permutexvar_epi8(offsetsAt, group), channels);
+        const __m512i weights = _mm512_permutexvar_epi8(weightsAt, group);
+        const __m512i pairs = _mm512_permutexvar_epi8(permute, _mm512_loadu_si512(row + t.from[g]));
+        _mm512_storeu_si512(out, _mm512_maddubs_epi16(pairs, weights));
+    }
+}
+
+// As the AVX2 code: (top * (128 - w) + bottom * w) >> 14 as (top + floor(d * w / 128)) >> 7
+// with d = bottom - top, from the bottom row for w > 64, a halving for w = 64.
+struct RowWeight {
+    bool fromBottom, half;
+    __m512i multiplier;
+
+    explicit RowWeight(uint32_t w)
+        : fromBottom(w > 64),
+          half(w == 64),
+          multiplier(_mm512_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512))) {}
+
+    __m512i filtered(__m512i top, __m512i bottom, __m512i d) const {
+        const __m512i part = half ? _mm512_srai_epi16(d, 1) : _mm512_mulhi_epi16(d, multiplier);
+        return _mm512_srli_epi16(_mm512_add_epi16(fromBottom ? bottom : top, part), 7);
+    }
+};
+
+template <ScaledOp op, bool masked>
+inline __m512i blend8(__m512i s, __m512i d, __m512i opacity) {
+    const auto div255 = [](__m512i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
+        return _mm512_mulhi_epu16(_mm512_add_epi16(t, _mm512_set1_epi16(128)),
+                                  _mm512_set1_epi16(257));
+    };
+    if constexpr (masked) s = div255(_mm512_mullo_epi16(s, opacity));
+    if constexpr (op == ScaledOp::Over) {
+        const __m512i alpha = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xff), 0xff);
+        s = _mm512_add_epi16(
+            s, div255(_mm512_mullo_epi16(d, _mm512_sub_epi16(_mm512_set1_epi16(255), alpha))));
+    }
+    return s;
+}
+
+// Sixteen filtered pixels (two registers of eight, 16-bit channels) onto the target pixels
+// `own` picks.
+template <ScaledOp op, bool masked>
+inline void put16(__m512i first, __m512i second, uint32_t* target, __m512i opacity, __mmask16 own) {
+    if constexpr (op == ScaledOp::Over || masked) {
+        __m512i d = _mm512_setzero_si512();
+        if constexpr (op == ScaledOp::Over) d = _mm512_maskz_loadu_epi32(own, target);
+        first = blend8<op, masked>(first, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(d)), opacity);
+        second = blend8<op, masked>(second, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(d, 1)),
+                                    opacity);
+    }
+    const __m512i out = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
+                                                 _mm512_packus_epi16(first, second));
+    _mm512_mask_storeu_epi32(target, own, out);
+}
+
+template <ScaledOp op, bool masked>
+void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
+                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
+    alignas(64) uint8_t storage[kMostRows][sizeof(RowWeight)];
+    RowWeight* weights = reinterpret_cast<RowWeight*>(storage);
+    for (int k = 0; k < rows; ++k) new (&weights[k]) RowWeight(bottomWeights[k]);
+    const __m512i alpha = _mm512_set1_epi16(short(opacity));
+    // sixteen pixels of both rows, eight to a register, read once for all the target rows (the
+    // rows have room past `count`, so the last ones are read whole too)
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 own =
+            count - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (count - i)) - 1);
+        const __m512i t0 = _mm512_loadu_si512(top + 4 * i),
+                      t1 = _mm512_loadu_si512(top + 4 * i + 32);
+        const __m512i b0 = _mm512_loadu_si512(bottom + 4 * i),
+                      b1 = _mm512_loadu_si512(bottom + 4 * i + 32);
+        const __m512i d0 = _mm512_sub_epi16(b0, t0), d1 = _mm512_sub_epi16(b1, t1);
+        for (int k = 0; k < rows; ++k)
+            put16<op, masked>(weights[k].filtered(t0, b0, d0), weights[k].filtered(t1, b1, d1),
+                              targets[k] + i, alpha, own);
+    }
+}
+
+void blendRows(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
+               uint32_t* const* targets, int rows, int count, ScaledOp op, uint32_t opacity) {
+    const bool masked = opacity != 255;
+    const auto as = [&](auto run) {
+        run(top, bottom, bottomWeights, targets, rows, count, opacity);
+    };
+    if (op == ScaledOp::Replace)
+        masked ? as(blendRowsAs<ScaledOp::Replace, true>)
+               : as(blendRowsAs<ScaledOp::Replace, false>);
+    else
+        masked ? as(blendRowsAs<ScaledOp::Over, true>) : as(blendRowsAs<ScaledOp::Over, false>);
+}
+
+}  // namespace
+
+Kernels avx512Kernels() { return {prepare, scaleRow, blendRows}; }
+
+}  // namespace engine::scaled
+
+#else
+
+namespace engine::scaled {
+Kernels avx512Kernels() { return avx2Kernels(); }
+}  // namespace engine::scaled
+
+#endif
