@@ -82,34 +82,56 @@ void DrawnMonkeyPerEvent(benchmark::State& state) {
 }
 BENCHMARK(DrawnMonkeyPerEvent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Wall time of `mapleday` with these arguments, median of several starts; negative when it
-// could not be started or ended with a status other than `status`.
-double processMs(const std::vector<std::string>& args, int status) {
-    std::vector<double> times;
-    for (int run = 0; run < 15; ++run) {
-        std::vector<char*> argv;
-        std::string program = MAPLEDAY_PROGRAM;
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        const auto begin = Clock::now();
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (spawned != 0) return -1;
-        int how = 0;
-        waitpid(pid, &how, 0);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        if (!WIFEXITED(how) || WEXITSTATUS(how) != status) return -1;
+// One way of starting `mapleday`: its arguments and the exit status it must end with.
+struct Start {
+    std::vector<std::string> args;
+    int status;
+};
+
+// Wall time of one start, in milliseconds; negative when it could not be started or ended
+// otherwise than it must.
+double startMs(const Start& start) {
+    std::vector<char*> argv;
+    std::string program = MAPLEDAY_PROGRAM;
+    argv.push_back(program.data());
+    std::vector<std::string> copy = start.args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto begin = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int how = 0;
+    waitpid(pid, &how, 0);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    return WIFEXITED(how) && WEXITSTATUS(how) == start.status ? ms : -1;
+}
+
+struct StartTimes {
+    double median = -1, slowest = -1;  // negative when a start failed
+};
+
+// Several starts of each, taken in turn (one of each, then again), so that a machine whose
+// speed drifts slows them alike and their ratios hold.
+std::vector<StartTimes> startTimes(const std::vector<Start>& starts, int rounds) {
+    std::vector<std::vector<double>> times(starts.size());
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const double ms = startMs(starts[i]);
+            if (ms < 0) return std::vector<StartTimes>(starts.size());
+            times[i].push_back(ms);
+        }
+    std::vector<StartTimes> result;
+    for (auto& t : times) {
+        std::sort(t.begin(), t.end());
+        result.push_back({t[t.size() / 2], t.back()});
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return result;
 }
 
 void FirstDrawnFrame(benchmark::State& state) {
@@ -119,17 +141,20 @@ void FirstDrawnFrame(benchmark::State& state) {
     const std::string shot = dir / "mapleday_bench_shot.png";
     std::ofstream(script) << "frames 1\n";
     std::ofstream(shotScript) << "frames 1\nshot " << shot << "\n";
-    double first = 0, logicOnly = 0, bare = 0;
+    const std::vector<Start> starts = {
+        {{"--headless", "--assets", bench::assetDir(), "--script", script}, 0},
+        {{"--headless", "--no-render", "--assets", bench::assetDir(), "--script", script}, 0},
+        {{"--headless", "--no-such-option"}, 2},  // starts and exits
+    };
+    std::vector<StartTimes> times;
     for (auto _ : state) {
-        first = processMs({"--headless", "--assets", bench::assetDir(), "--script", script}, 0);
-        logicOnly = processMs(
-            {"--headless", "--no-render", "--assets", bench::assetDir(), "--script", script}, 0);
-        bare = processMs({"--headless", "--no-such-option"}, 2);  // starts and exits
-        state.SetIterationTime(first / 1000);
+        times = startTimes(starts, 15);
+        state.SetIterationTime(times[0].median / 1000);
     }
+    const double first = times[0].median, logicOnly = times[1].median, bare = times[2].median;
     // the frame timed is a real one: the same run once more, with its picture written
     const bool ran =
-        processMs({"--headless", "--assets", bench::assetDir(), "--script", shotScript}, 0) >= 0;
+        startMs({{"--headless", "--assets", bench::assetDir(), "--script", shotScript}, 0}) >= 0;
     bool drawn = false;  // a picture of more than one colour
     if (ran && std::filesystem::exists(shot)) {
         std::ifstream in(shot, std::ios::binary);
@@ -142,6 +167,7 @@ void FirstDrawnFrame(benchmark::State& state) {
     if (first < 0 || logicOnly < 0 || bare < 0) return bench::fail(state, "mapleday did not run");
     if (!drawn) return bench::fail(state, "the first frame was not drawn");
     state.counters["first_ms"] = first;
+    state.counters["first_slowest_ms"] = times[0].slowest;  // the tail the median hides
     state.counters["start_exit_ms"] = bare;
     state.counters["no_render_ms"] = logicOnly;
     state.counters["first/start_exit"] = first / bare;

@@ -18,20 +18,23 @@ bool hasAvx2() {
 
 void blitAffineBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                         int sourceHeight, const AffineTransform& m, const ClipBox& box,
-                        const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint) {
-    blitRowsFor(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint);
+                        const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
+                        ImageIdentity identity) {
+    blitRowsFor(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint,
+                identity);
 }
 
 bool blitAffineIsWide() { return hasAvx2(); }
 
 void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                 int sourceHeight, const AffineTransform& m, const ClipBox& box, const ClipBox& clip,
-                BlitOp op, uint32_t opacity, Color3B tint) {
+                BlitOp op, uint32_t opacity, Color3B tint, ImageIdentity identity) {
     if (hasAvx2())
         detail::blitAffineAvx2(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity,
-                               tint);
+                               tint, identity);
     else
-        blitRowsFor(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint);
+        blitRowsFor(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint,
+                    identity);
 }
 
 }  // namespace engine

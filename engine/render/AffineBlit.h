@@ -24,13 +24,24 @@ struct ClipBox {
     int x0, y0, x1, y1;
 };
 
+// Which image a source holds, so work derived from its texels (the bordered copy of a small
+// image) can be kept between draws: `serial` names the image for the whole run, `version`
+// changes whenever its texels do, `variant` tells apart images made from it (tinted copies).
+// A zero serial: unknown, nothing is kept.
+struct ImageIdentity {
+    uint64_t serial = 0, version = 0;
+    uint32_t variant = 0;
+    bool operator==(const ImageIdentity&) const = default;
+};
+
 // Draws the pixels of `box` (already clipped to `target`) that lie in `clip`; a pixel gets the
 // same value whatever the clip. `surfaceToTexel` maps surface coordinates to texel coordinates
 // (both with the origin at the top-left corner); `opacity` 0..256 scales the source and `tint`
-// its colour channels (white: none).
+// its colour channels (white: none); `identity` says which image `source` is.
 void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                 int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
-                const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white());
+                const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white(),
+                ImageIdentity identity = {});
 
 // blitAffine runs AVX2 code on processors that have it. The baseline (SSE2) code gives the same
 // pixels; it is here so tests can hold one against the other.
@@ -38,6 +49,6 @@ bool blitAffineIsWide();
 void blitAffineBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                         int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
                         const ClipBox& clip, BlitOp op, uint32_t opacity,
-                        Color3B tint = Color3B::white());
+                        Color3B tint = Color3B::white(), ImageIdentity identity = {});
 
 }  // namespace engine

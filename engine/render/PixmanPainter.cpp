@@ -202,14 +202,18 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         const uint32_t alpha = uint32_t(std::lround(opacity * 256));
         const Color3B tint = tintWhileDrawing ? draw.tint : Color3B::white();
         const ClipBox box{x0, y0, x1, y1};
+        // a tinted copy is told apart from the texture by its tint
+        const Color3B& t = draw.tint;
+        const ImageIdentity identity{texture->serial(), texture->version(),
+                                     tinted ? 1u << 24 | t.r << 16 | t.g << 8 | t.b : 0u};
         if (clip_.empty()) {
             blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box, box,
-                       *turnedOp, alpha, tint);
+                       *turnedOp, alpha, tint, identity);
         } else {
             for (const pixman_box32_t& c : clip_)
                 if (c.x1 < x1 && c.x2 > x0 && c.y1 < y1 && c.y2 > y0)  // a box it meets
                     blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel,
-                               box, {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint);
+                               box, {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint, identity);
         }
         return;
     }

@@ -7,8 +7,8 @@
 #include <jerror.h>  // needs jpeglib.h
 // clang-format on
 #include <png.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include <bit>
@@ -67,7 +67,8 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 // libpng writes each row straight into the picture, four bytes a pixel with alpha last (first
 // on a big-endian machine, where the word then reads a8r8g8b8). On a little-endian one the word
 // reads a8b8g8r8, and red and blue are swapped here, in the pass over the row that follows
-// anyway: libpng's own swap goes byte by byte and cost a quarter of the decoding.
+// anyway: libpng's own swap goes byte by byte and cost a quarter of the decoding; with AVX2
+// one byte shuffle swaps eight pixels.
 void setRowLayout(png_structp png) {
     if constexpr (kLittleEndian) {
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
@@ -79,30 +80,40 @@ void setRowLayout(png_structp png) {
 
 uint32_t swapRedBlue(uint32_t p) { return (p & 0xff00ff00u) | (p >> 16 & 0xff) | (p & 0xff) << 16; }
 
+#if defined(__x86_64__)
+// toArgbWords eight pixels a step.
+__attribute__((target("avx2"))) uint32_t toArgbWordsAvx2(uint32_t* row, size_t width) {
+    __m256i all8 = _mm256_set1_epi32(-1);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2,
+                                           1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        auto* at = reinterpret_cast<__m256i*>(row + x);
+        const __m256i p = _mm256_loadu_si256(at);
+        all8 = _mm256_and_si256(all8, p);
+        _mm256_storeu_si256(at, _mm256_shuffle_epi8(p, order));
+    }
+    alignas(32) uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), all8);
+    uint32_t all = 0xffffffffu;
+    for (uint32_t lane : lanes) all &= lane;
+    for (; x < width; ++x) {
+        all &= row[x];
+        row[x] = swapRedBlue(row[x]);
+    }
+    return all;
+}
+#endif
+
 // Red and blue swapped where the layout needs it; the AND of every pixel (its top byte is
 // 0xff when all of them are opaque).
 uint32_t toArgbWords(uint32_t* row, size_t width) {
-    uint32_t all = 0xffffffffu;
-    size_t x = 0;
-#if defined(__SSE2__)
-    __m128i all4 = _mm_set1_epi32(-1);
-    const __m128i alphaGreen = _mm_set1_epi32(int(0xff00ff00u)), low = _mm_set1_epi32(0xff);
-    for (; x + 4 <= width; x += 4) {
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        __m128i p = _mm_loadu_si128(at);
-        all4 = _mm_and_si128(all4, p);
-        if constexpr (kLittleEndian) {
-            const __m128i blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
-            const __m128i red = _mm_slli_epi32(_mm_and_si128(p, low), 16);
-            p = _mm_or_si128(_mm_and_si128(p, alphaGreen), _mm_or_si128(red, blue));
-            _mm_storeu_si128(at, p);
-        }
-    }
-    alignas(16) uint32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all4);
-    all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (kLittleEndian && avx2) return toArgbWordsAvx2(row, width);
 #endif
-    for (; x < width; ++x) {
+    uint32_t all = 0xffffffffu;
+    for (size_t x = 0; x < width; ++x) {
         all &= row[x];
         if constexpr (kLittleEndian) row[x] = swapRedBlue(row[x]);
     }

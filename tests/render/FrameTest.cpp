@@ -206,6 +206,7 @@ TEST_F(FrameTest, UnchangedLayersUnderWhatChangesAreDrawnOnce) {
         layers.push_back(layer);
     }
     Sprite* mover = sprite(solidTexture(20, 14, 0xc0a0a0a0u), {2, 2});
+    const RefPtr<Sprite> keepMover(mover);  // still moved by nextFrame once it is removed
     scene->addChild(mover);
     d.runWithScene(scene);
     d.stepFrame(0);

@@ -138,10 +138,10 @@ std::vector<uint8_t> interlacedPng(const std::vector<uint8_t>& rgba, int width, 
 }
 
 // Every colour type comes out as premultiplied ARGB words, alpha from the data or from a
-// transparent colour, full alpha otherwise, and says whether it is opaque. Rows of 6 take
-// both the four-pixel steps and the single pixels after them.
+// transparent colour, full alpha otherwise, and says whether it is opaque. Rows of 11 take
+// both the eight-pixel steps and the single pixels after them.
 TEST(ImageDecoder, PngColourTypesDecodeToPremultipliedArgb) {
-    const int width = 6, height = 3;
+    const int width = 11, height = 3;
     std::vector<uint8_t> rgba, opaqueRgba;
     for (int i = 0; i < width * height; ++i) {
         const uint8_t v = uint8_t(i * 20);
