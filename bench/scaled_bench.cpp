@@ -6,6 +6,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,11 +21,15 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
+// Opaque, or like a screen's full-window overlay: empty sky above a wavy line, a soft band on it,
+// solid ground below.
 Texture* picture(bool opaque) {
     std::vector<uint32_t> pixels(size_t(kW) * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            const uint32_t a = opaque ? 255 : uint32_t((x ^ y) & 255);
+            const float d = kH * 0.5f + 40 * std::sin(x * 0.01f) - y;  // above the line: > 0
+            const uint32_t a =
+                opaque || d < 0 ? 255 : d > 24 ? 0 : uint32_t(255 * (24 - d) / 24);
             const uint32_t r = ((x + y) & 255) * a / 255, g = (y & 255) * a / 255;
             pixels[size_t(y) * kW + x] = a << 24 | r << 16 | g << 8 | (a / 2);
         }

@@ -120,53 +120,56 @@ void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, u
         scaleRowAs<false>(row, t, first, count, out);
 }
 
-// Four pixels' 16-bit channels over four target pixels `d` (16-bit channels too): s * opacity /
-// 255 when `masked`, then s + d * (255 - alpha) / 255 for "over", rounded as the portable code
-// does; 16-bit channels out.
-template <ScaledOp op, bool masked>
-inline __m256i blend4(__m256i s, __m256i d, __m256i opacity) {
-    const auto div255 = [](__m256i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
-        return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)),
-                                  _mm256_set1_epi16(257));
-    };
-    if constexpr (masked) s = div255(_mm256_mullo_epi16(s, opacity));
-    if constexpr (op == ScaledOp::Over) {
-        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-        s = _mm256_add_epi16(
-            s, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
-    }
-    return s;
+inline __m256i div255(__m256i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
+    return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// s + d * (255 - alpha) / 255, channels in 16-bit lanes, `d` four target pixels' bytes.
+inline __m256i over(__m256i s, __m128i d) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    return _mm256_add_epi16(
+        s, div255(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(d),
+                                     _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
 }
 
 // Eight filtered pixels (two registers of four, 16-bit channels) onto eight target pixels, or
-// onto the first `count` of them.
+// onto the first `count` of them: times opacity / 255 when `masked`, then replacing or "over"
+// them, rounded as the portable code does. Over, a wholly clear run leaves the target as it is
+// and a wholly opaque one replaces it, which is what blending them gives.
 template <ScaledOp op, bool masked, bool partial>
 inline void put8(__m256i first, __m256i second, uint32_t* target, __m256i opacity,
                  [[maybe_unused]] int count = 8) {
-    __m256i own;
+    const auto packed = [](__m256i a, __m256i b) {
+        return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xd8);
+    };
+    __m256i own = _mm256_set1_epi32(-1);
     if constexpr (partial)
         own =
             _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if constexpr (op == ScaledOp::Over || masked) {
-        __m256i d = _mm256_setzero_si256();
-        if constexpr (op == ScaledOp::Over)
-            d = partial ? _mm256_maskload_epi32(reinterpret_cast<const int*>(target), own)
-                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
-        first = blend4<op, masked>(first, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d)), opacity);
-        second = blend4<op, masked>(second, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1)),
-                                    opacity);
+    if constexpr (masked) {
+        first = div255(_mm256_mullo_epi16(first, opacity));
+        second = div255(_mm256_mullo_epi16(second, opacity));
     }
-    const __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8);
+    __m256i out = packed(first, second);
+    if constexpr (op == ScaledOp::Over) {
+        const __m256i mine = _mm256_and_si256(out, own);
+        if (_mm256_testz_si256(mine, mine)) return;
+        // alpha 255 in every own pixel: the sign-extended alpha byte is -1
+        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srai_epi32(mine, 24), own);
+        if (_mm256_movemask_epi8(opaque) != -1) {
+            const __m256i d = partial
+                                  ? _mm256_maskload_epi32(reinterpret_cast<const int*>(target), own)
+                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+            out = packed(over(first, _mm256_castsi256_si128(d)),
+                         over(second, _mm256_extracti128_si256(d, 1)));
+        }
+    }
     if constexpr (partial)
         _mm256_maskstore_epi32(reinterpret_cast<int*>(target), own, out);
     else
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), out);
 }
 
-// (top * (128 - w) + bottom * w) >> 14 in 16 bits: with d = bottom - top that is
-// (top + floor(d * w / 128)) >> 7, and the floor is the high half of d * (w << 9). For w > 64
-// the same from the bottom row: (bottom + floor(-d * (128 - w) / 128)) >> 7, so the multiplier
-// fits 16 bits; for w = 64 it is a halving.
 enum class Weighing { FromTop, FromBottom, Half };
 
 template <Weighing weighing>

@@ -131,34 +131,41 @@ inline __m512i filtered(__m512i top, __m512i bottom, __m512i multiplier) {
         _mm512_add_epi16(weighing == Weighing::FromBottom ? bottom : top, part), 7);
 }
 
-template <ScaledOp op, bool masked>
-inline __m512i blend8(__m512i s, __m512i d, __m512i opacity) {
-    const auto div255 = [](__m512i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
-        return _mm512_mulhi_epu16(_mm512_add_epi16(t, _mm512_set1_epi16(128)),
-                                  _mm512_set1_epi16(257));
-    };
-    if constexpr (masked) s = div255(_mm512_mullo_epi16(s, opacity));
-    if constexpr (op == ScaledOp::Over) {
-        const __m512i alpha = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xff), 0xff);
-        s = _mm512_add_epi16(
-            s, div255(_mm512_mullo_epi16(d, _mm512_sub_epi16(_mm512_set1_epi16(255), alpha))));
-    }
-    return s;
+inline __m512i div255(__m512i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
+    return _mm512_mulhi_epu16(_mm512_add_epi16(t, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
+}
+
+// s + d * (255 - alpha) / 255, channels in 16-bit lanes, `d` eight target pixels' bytes.
+inline __m512i over(__m512i s, __m256i d) {
+    const __m512i alpha = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xff), 0xff);
+    return _mm512_add_epi16(
+        s, div255(_mm512_mullo_epi16(_mm512_cvtepu8_epi16(d),
+                                     _mm512_sub_epi16(_mm512_set1_epi16(255), alpha))));
 }
 
 // Sixteen filtered pixels (two registers of eight, 16-bit channels) onto the target pixels
-// `own` picks.
+// `own` picks: times opacity / 255 when `masked`, then replacing or "over" them, rounded as the
+// portable code does. Over, a wholly clear run leaves the target as it is and a wholly opaque
+// one replaces it, which is what blending them gives.
 template <ScaledOp op, bool masked>
 inline void put16(__m512i first, __m512i second, uint32_t* target, __m512i opacity, __mmask16 own) {
-    if constexpr (op == ScaledOp::Over || masked) {
-        __m512i d = _mm512_setzero_si512();
-        if constexpr (op == ScaledOp::Over) d = _mm512_maskz_loadu_epi32(own, target);
-        first = blend8<op, masked>(first, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(d)), opacity);
-        second = blend8<op, masked>(second, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(d, 1)),
-                                    opacity);
+    const auto packed = [](__m512i a, __m512i b) {
+        return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
+                                        _mm512_packus_epi16(a, b));
+    };
+    if constexpr (masked) {
+        first = div255(_mm512_mullo_epi16(first, opacity));
+        second = div255(_mm512_mullo_epi16(second, opacity));
     }
-    const __m512i out = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
-                                                 _mm512_packus_epi16(first, second));
+    __m512i out = packed(first, second);
+    if constexpr (op == ScaledOp::Over) {
+        if (_mm512_mask_test_epi32_mask(own, out, out) == 0) return;
+        if (_mm512_mask_cmpge_epu32_mask(own, out, _mm512_set1_epi32(int(0xff000000u))) != own) {
+            const __m512i d = _mm512_maskz_loadu_epi32(own, target);
+            out = packed(over(first, _mm512_castsi512_si256(d)),
+                         over(second, _mm512_extracti64x4_epi64(d, 1)));
+        }
+    }
     _mm512_mask_storeu_epi32(target, own, out);
 }
 
@@ -170,16 +177,17 @@ void blendRowAs(const uint16_t* top, const uint16_t* bottom, uint32_t w, uint32_
     const __m512i alpha = _mm512_set1_epi16(short(opacity));
     // sixteen pixels, eight to a register (the rows have room past `count`, so the last ones
     // are read whole too)
-    for (int i = 0; i < count; i += 16) {
-        const __mmask16 own =
-            count - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (count - i)) - 1);
+    const auto blend16 = [&](int i, __mmask16 own) {
         const __m512i first = filtered<weighing>(_mm512_load_si512(top + 4 * i),
                                                  _mm512_load_si512(bottom + 4 * i), multiplier);
         const __m512i second =
             filtered<weighing>(_mm512_load_si512(top + 4 * i + 32),
                                _mm512_load_si512(bottom + 4 * i + 32), multiplier);
         put16<op, masked>(first, second, target + i, alpha, own);
-    }
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16) blend16(i, 0xffff);
+    if (i < count) blend16(i, __mmask16((1u << (count - i)) - 1));
 }
 
 template <ScaledOp op, bool masked>

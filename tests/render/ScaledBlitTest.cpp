@@ -10,12 +10,20 @@ namespace {
 
 constexpr int kW = 48, kH = 40;
 
-std::vector<uint32_t> image(int w, int h, bool opaque) {
+enum class Alpha { Opaque, Random, Patchy };
+
+// Premultiplied texels; patchy ones are clear, opaque or soft in runs of texels (so runs of
+// drawn pixels are wholly clear or wholly opaque, as over a screen's overlays).
+std::vector<uint32_t> image(int w, int h, Alpha kind) {
     std::vector<uint32_t> pixels(size_t(w) * h);
-    for (uint32_t& p : pixels) {
-        const uint32_t a = opaque ? 255 : random32() % 256;
+    uint32_t run = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (i % 7 == 0) run = random32() % 3;
+        const uint32_t a = kind == Alpha::Opaque               ? 255
+                           : kind == Alpha::Random || run == 2 ? random32() % 256
+                                                               : 255 * run;
         const uint32_t r = a ? random32() % (a + 1) : 0, g = a ? random32() % (a + 1) : 0;
-        p = a << 24 | r << 16 | g << 8 | (a - g);
+        pixels[i] = a << 24 | r << 16 | g << 8 | (a - g);
     }
     return pixels;
 }
@@ -117,7 +125,11 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
     const struct {
         ScaledOp op;
         uint32_t opacity;
-    } ops[] = {{ScaledOp::Replace, 255}, {ScaledOp::Over, 255}, {ScaledOp::Over, 140}};
+        Alpha alpha;
+    } ops[] = {{ScaledOp::Replace, 255, Alpha::Opaque},
+               {ScaledOp::Over, 255, Alpha::Random},
+               {ScaledOp::Over, 255, Alpha::Patchy},
+               {ScaledOp::Over, 140, Alpha::Patchy}};
     seedRandom(5);
     for (const Case& c : kCases) {
         const Drawn d = place(c);
@@ -125,7 +137,7 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
             scaledSampling(d.cornerToTexel, d.box.x1 - d.box.x0, d.box.y1 - d.box.y0);
         ASSERT_TRUE(sampling) << c.name;
         for (const auto& op : ops) {
-            std::vector<uint32_t> pixels = image(c.w, c.h, op.op == ScaledOp::Replace);
+            std::vector<uint32_t> pixels = image(c.w, c.h, op.alpha);
             std::vector<uint32_t> background(size_t(kW) * kH);
             for (size_t i = 0; i < background.size(); ++i)
                 background[i] = i % 7 == 0 ? 0 : 0xc0302010u + uint32_t(i % 40);
@@ -148,8 +160,8 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
     }
 }
 
-// Random sizes, scales (flipped too), positions and clips: the same, on a wider target so the
-// columns fill many groups of eight and start anywhere in one.
+// Random sizes, scales (flipped either way too), positions and clips: the same, on a wider target
+// so the columns fill many groups of eight and start anywhere in one.
 TEST(ScaledBlitTest, RandomDrawsGivePixmansPixels) {
     constexpr int kWide = 160;
     seedRandom(17);
@@ -157,12 +169,14 @@ TEST(ScaledBlitTest, RandomDrawsGivePixmansPixels) {
     for (int round = 0; round < 150; ++round) {
         const int w = 1 + int(random32() % 90), h = 1 + int(random32() % 40);
         const float sx = (0.2f + 4 * random01() * random01()) * (round % 5 == 0 ? -1 : 1);
-        const float sy = 0.2f + 4 * random01() * random01();
-        const float ox = kWide * random01() - (sx < 0 ? 0 : 20), oy = kH * random01() - 10;
-        const float left = sx > 0 ? ox : ox + sx * w, right = sx > 0 ? ox + sx * w : ox;
-        const ClipBox box{std::max(0, int(std::lround(left))), std::max(0, int(std::lround(oy))),
+        const float sy = (0.2f + 4 * random01() * random01()) * (round % 7 == 0 ? -1 : 1);
+        const float ox = kWide * random01() - (sx < 0 ? 0 : 20);
+        const float oy = kH * random01() - (sy < 0 ? 0 : 10);
+        const float left = std::min(ox, ox + sx * w), right = std::max(ox, ox + sx * w);
+        const float top = std::min(oy, oy + sy * h), bottom = std::max(oy, oy + sy * h);
+        const ClipBox box{std::max(0, int(std::lround(left))), std::max(0, int(std::lround(top))),
                           std::min(kWide, int(std::lround(right))),
-                          std::min(kH, int(std::lround(oy + sy * h)))};
+                          std::min(kH, int(std::lround(bottom)))};
         if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
         const AffineTransform cornerToTexel =
             AffineTransform::translation(float(box.x0), float(box.y0))
@@ -171,7 +185,10 @@ TEST(ScaledBlitTest, RandomDrawsGivePixmansPixels) {
         ASSERT_TRUE(sampling);
         const ScaledOp op = round % 3 == 0 ? ScaledOp::Replace : ScaledOp::Over;
         const uint32_t opacity = round % 4 == 1 ? 1 + random32() % 254 : 255;
-        std::vector<uint32_t> pixels = image(w, h, op == ScaledOp::Replace);
+        std::vector<uint32_t> pixels = image(w, h,
+                                             op == ScaledOp::Replace ? Alpha::Opaque
+                                             : round % 2             ? Alpha::Patchy
+                                                                     : Alpha::Random);
         std::vector<uint32_t> background(size_t(kWide) * kH);
         for (uint32_t& p : background) p = random32() % 3 ? 0xff000000u | random32() : random32();
         const int cx = 1 + int(random32() % (kWide - 1)), cy = 1 + int(random32() % (kH - 1));
