@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <type_traits>
 
 namespace engine::scaled {
@@ -168,45 +167,52 @@ inline void put8(__m256i first, __m256i second, uint32_t* target, __m256i opacit
 // (top + floor(d * w / 128)) >> 7, and the floor is the high half of d * (w << 9). For w > 64
 // the same from the bottom row: (bottom + floor(-d * (128 - w) / 128)) >> 7, so the multiplier
 // fits 16 bits; for w = 64 it is a halving.
-struct RowWeight {
-    bool fromBottom, half;
-    __m256i multiplier;
+enum class Weighing { FromTop, FromBottom, Half };
 
-    explicit RowWeight(uint32_t w)
-        : fromBottom(w > 64),
-          half(w == 64),
-          multiplier(_mm256_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512))) {}
+template <Weighing weighing>
+inline __m256i filtered(__m256i top, __m256i bottom, __m256i multiplier) {
+    const __m256i d = _mm256_sub_epi16(bottom, top);
+    const __m256i part =
+        weighing == Weighing::Half ? _mm256_srai_epi16(d, 1) : _mm256_mulhi_epi16(d, multiplier);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(weighing == Weighing::FromBottom ? bottom : top, part), 7);
+}
 
-    __m256i filtered(__m256i top, __m256i bottom, __m256i d) const {
-        const __m256i part = half ? _mm256_srai_epi16(d, 1) : _mm256_mulhi_epi16(d, multiplier);
-        return _mm256_srli_epi16(_mm256_add_epi16(fromBottom ? bottom : top, part), 7);
-    }
-};
-
-template <ScaledOp op, bool masked>
-void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
-                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
-    alignas(32) uint8_t storage[kMostRows][sizeof(RowWeight)];
-    RowWeight* weights = reinterpret_cast<RowWeight*>(storage);
-    for (int k = 0; k < rows; ++k) new (&weights[k]) RowWeight(bottomWeights[k]);
+template <ScaledOp op, bool masked, Weighing weighing>
+void blendRowAs(const uint16_t* top, const uint16_t* bottom, uint32_t w, uint32_t* target,
+                int count, uint32_t opacity) {
+    const __m256i multiplier =
+        _mm256_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512));
     const __m256i alpha = _mm256_set1_epi16(short(opacity));
     const auto load = [](const uint16_t* p) {
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
     };
-    // eight pixels of both rows, four to a register, read once for all the target rows (the
-    // rows have room past `count`, so the last eight are read whole too)
+    // eight pixels, four to a register (the rows have room past `count`, so the last eight are
+    // read whole too)
     const auto blend8 = [&](int i, auto partial) {
-        const __m256i t0 = load(top + 4 * i), t1 = load(top + 4 * i + 16);
-        const __m256i b0 = load(bottom + 4 * i), b1 = load(bottom + 4 * i + 16);
-        const __m256i d0 = _mm256_sub_epi16(b0, t0), d1 = _mm256_sub_epi16(b1, t1);
-        for (int k = 0; k < rows; ++k)
-            put8<op, masked, partial.value>(weights[k].filtered(t0, b0, d0),
-                                            weights[k].filtered(t1, b1, d1), targets[k] + i, alpha,
-                                            count - i);
+        put8<op, masked, partial.value>(
+            filtered<weighing>(load(top + 4 * i), load(bottom + 4 * i), multiplier),
+            filtered<weighing>(load(top + 4 * i + 16), load(bottom + 4 * i + 16), multiplier),
+            target + i, alpha, count - i);
     };
     int i = 0;
     for (; i + 8 <= count; i += 8) blend8(i, std::false_type{});
     if (i < count) blend8(i, std::true_type{});
+}
+
+template <ScaledOp op, bool masked>
+void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
+                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
+    for (int k = 0; k < rows; ++k) {
+        const uint32_t w = bottomWeights[k];
+        if (w == 64)
+            blendRowAs<op, masked, Weighing::Half>(top, bottom, w, targets[k], count, opacity);
+        else if (w > 64)
+            blendRowAs<op, masked, Weighing::FromBottom>(top, bottom, w, targets[k], count,
+                                                         opacity);
+        else
+            blendRowAs<op, masked, Weighing::FromTop>(top, bottom, w, targets[k], count, opacity);
+    }
 }
 
 void blendRows(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,

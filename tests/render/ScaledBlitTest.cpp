@@ -65,10 +65,12 @@ Drawn place(const Case& c) {
 
 // The same drawing by pixman: bilinear, padded edges, "source" or "over", a solid mask for the
 // opacity, the clip as the target's clip region.
-std::vector<uint32_t> reference(std::vector<uint32_t> target, std::vector<uint32_t>& pixels, int w,
-                                int h, const Drawn& d, const std::vector<ClipBox>& clips,
-                                ScaledOp op, uint32_t opacity) {
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, target.data(), kW * 4);
+std::vector<uint32_t> reference(std::vector<uint32_t> target, int targetWidth,
+                                std::vector<uint32_t>& pixels, int w, int h, const Drawn& d,
+                                const std::vector<ClipBox>& clips, ScaledOp op, uint32_t opacity) {
+    const int targetHeight = int(target.size()) / targetWidth;
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, targetWidth, targetHeight,
+                                                   target.data(), targetWidth * 4);
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
     pixman_transform_t m;
     pixman_transform_init_identity(&m);
@@ -131,7 +133,7 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
                 SCOPED_TRACE(testing::Message() << c.name << ", op " << int(op.op) << ", opacity "
                                                 << op.opacity << ", clips " << clips.size());
                 const std::vector<uint32_t> want =
-                    reference(background, pixels, c.w, c.h, d, clips, op.op, op.opacity);
+                    reference(background, kW, pixels, c.w, c.h, d, clips, op.op, op.opacity);
                 for (ScaledCode code :
                      {ScaledCode::Portable, ScaledCode::Avx2, ScaledCode::Avx512}) {
                     if (!scaledCodeRuns(code)) continue;
@@ -144,6 +146,53 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
             }
         }
     }
+}
+
+// Random sizes, scales (flipped too), positions and clips: the same, on a wider target so the
+// columns fill many groups of eight and start anywhere in one.
+TEST(ScaledBlitTest, RandomDrawsGivePixmansPixels) {
+    constexpr int kWide = 160;
+    seedRandom(17);
+    int drawn = 0;
+    for (int round = 0; round < 150; ++round) {
+        const int w = 1 + int(random32() % 90), h = 1 + int(random32() % 40);
+        const float sx = (0.2f + 4 * random01() * random01()) * (round % 5 == 0 ? -1 : 1);
+        const float sy = 0.2f + 4 * random01() * random01();
+        const float ox = kWide * random01() - (sx < 0 ? 0 : 20), oy = kH * random01() - 10;
+        const float left = sx > 0 ? ox : ox + sx * w, right = sx > 0 ? ox + sx * w : ox;
+        const ClipBox box{std::max(0, int(std::lround(left))), std::max(0, int(std::lround(oy))),
+                          std::min(kWide, int(std::lround(right))),
+                          std::min(kH, int(std::lround(oy + sy * h)))};
+        if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+        const AffineTransform cornerToTexel =
+            AffineTransform::translation(float(box.x0), float(box.y0))
+                .then(AffineTransform{1 / sx, 0, 0, 1 / sy, -ox / sx, -oy / sy});
+        const auto sampling = scaledSampling(cornerToTexel, box.x1 - box.x0, box.y1 - box.y0);
+        ASSERT_TRUE(sampling);
+        const ScaledOp op = round % 3 == 0 ? ScaledOp::Replace : ScaledOp::Over;
+        const uint32_t opacity = round % 4 == 1 ? 1 + random32() % 254 : 255;
+        std::vector<uint32_t> pixels = image(w, h, op == ScaledOp::Replace);
+        std::vector<uint32_t> background(size_t(kWide) * kH);
+        for (uint32_t& p : background) p = random32() % 3 ? 0xff000000u | random32() : random32();
+        const int cx = 1 + int(random32() % (kWide - 1)), cy = 1 + int(random32() % (kH - 1));
+        const std::vector<ClipBox> clips =
+            round % 2
+                ? std::vector<ClipBox>{{0, 0, kWide, kH}}
+                : std::vector<ClipBox>{{0, 0, cx, cy}, {cx, 0, kWide, cy}, {3, cy, kWide - 5, kH}};
+        const std::vector<uint32_t> want =
+            reference(background, kWide, pixels, w, h, {box, cornerToTexel}, clips, op, opacity);
+        for (ScaledCode code : {ScaledCode::Portable, ScaledCode::Avx2, ScaledCode::Avx512}) {
+            if (!scaledCodeRuns(code)) continue;
+            std::vector<uint32_t> got = background;
+            blitScaledWith(code, {got.data(), kWide, kH}, pixels.data(), w, h, *sampling, box,
+                           clips.data(), clips.size(), op, opacity);
+            ASSERT_EQ(worstChannel(got, want), 0)
+                << "round " << round << " code " << int(code) << ": " << w << " x " << h << " at "
+                << sx << " x " << sy;
+        }
+        drawn += want != background;
+    }
+    EXPECT_GT(drawn, 100);
 }
 
 // Turned (even by a fixed-point step) or too far out for 32-bit steps: left to pixman.
