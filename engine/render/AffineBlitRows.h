@@ -461,38 +461,154 @@ struct Run {
     int count;
 };
 
+// The pixels [cs, ce) of a row that may touch the image (none when cs >= ce), and the texel
+// coordinates at cs, 16.16 fixed point.
+struct RowStart {
+    int cs, ce;
+    int32_t u, v;
+};
+
+struct RowSetUp {
+    const AffineTransform& m;
+    int width, height;  // the image's
+    ClipBox box, clip;
+    int32_t du, dv;
+    double inverseA, inverseB;
+
+    // Rows [y, y + n): each row is narrowed to where its texel coordinates come near the
+    // image, and is stepped from its own start whatever the clip, so clipped pixels match.
+    void rows(int y, int n, RowStart* out) const {
+        int k = 0;
+#ifdef __AVX2__
+        for (; k + 4 <= n; k += 4) fourRows(y + k, out + k);
+#endif
+        for (; k < n; ++k) out[k] = row(y + k);
+    }
+
+    RowStart row(int y) const {
+        // texel coordinates at x = 0 of this row, from texel centres (the bilinear taps)
+        const double u0 = m.c * (y + 0.5) + m.tx - 0.5 + m.a * 0.5;
+        const double v0 = m.d * (y + 0.5) + m.ty - 0.5 + m.b * 0.5;
+        double from = box.x0, to = box.x1;
+        narrow(u0, m.a, inverseA, -1, width, from, to);
+        narrow(v0, m.b, inverseB, -1, height, from, to);
+        if (from >= to) return {0, 0, 0, 0};
+        const int xs = std::max(box.x0, floorInt(from) - 1);
+        const int xe = std::min(box.x1, ceilInt(to) + 1);
+        const int cs = std::max(xs, clip.x0), ce = std::min(xe, clip.x1);
+        if (cs >= ce) return {0, 0, 0, 0};
+        // m.a * xs is a float product
+        return {cs, ce, int32_t(toFixed(u0 + m.a * xs) + int64_t(du) * (cs - xs)),
+                int32_t(toFixed(v0 + m.b * xs) + int64_t(dv) * (cs - xs))};
+    }
+
+#ifdef __AVX2__
+    // `row` for four rows side by side: the same operations on the same doubles in the same
+    // order (no fused multiply-add), so the same starts.
+    void fourRows(int y, RowStart* out) const {
+        const __m256d half = _mm256_set1_pd(0.5);
+        const __m256d centre = _mm256_add_pd(
+            _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y), _mm_set_epi32(3, 2, 1, 0))), half);
+        const auto start = [&](double c, double t, double step) {
+            return _mm256_add_pd(
+                _mm256_sub_pd(
+                    _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(c), centre), _mm256_set1_pd(t)),
+                    half),
+                _mm256_set1_pd(step * 0.5));
+        };
+        const __m256d u0 = start(m.c, m.tx, m.a), v0 = start(m.d, m.ty, m.b);
+        __m256d from = _mm256_set1_pd(box.x0), to = _mm256_set1_pd(box.x1);
+        __m256d none = _mm256_setzero_pd();  // rows left with no pixels
+        const auto narrow4 = [&](__m256d st, double step, double inverse, double lo, double hi) {
+            const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
+            if (std::fabs(step) < 1e-9) {
+                none = _mm256_or_pd(none, _mm256_or_pd(_mm256_cmp_pd(st, low, _CMP_LE_OQ),
+                                                       _mm256_cmp_pd(st, high, _CMP_GE_OQ)));
+                return;
+            }
+            const __m256d inv = _mm256_set1_pd(inverse);
+            const __m256d a = _mm256_mul_pd(_mm256_sub_pd(low, st), inv);
+            const __m256d b = _mm256_mul_pd(_mm256_sub_pd(high, st), inv);
+            from = _mm256_max_pd(from, _mm256_min_pd(a, b));
+            to = _mm256_min_pd(to, _mm256_max_pd(a, b));
+        };
+        narrow4(u0, m.a, inverseA, -1, width);
+        narrow4(v0, m.b, inverseB, -1, height);
+        none = _mm256_or_pd(none, _mm256_cmp_pd(from, to, _CMP_GE_OQ));
+        // a mask of four doubles as a mask of four ints
+        const auto narrowMask = [](__m256d mask) {
+            return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+                _mm256_castpd_si256(mask), _mm256_set_epi32(7, 5, 3, 1, 6, 4, 2, 0)));
+        };
+        // floor and ceiling as floorInt and ceilInt take them (a true mask is -1)
+        const __m128i fromInt = _mm256_cvttpd_epi32(from), toInt = _mm256_cvttpd_epi32(to);
+        const __m128i below =
+            narrowMask(_mm256_cmp_pd(from, _mm256_cvtepi32_pd(fromInt), _CMP_LT_OQ));
+        const __m128i above = narrowMask(_mm256_cmp_pd(to, _mm256_cvtepi32_pd(toInt), _CMP_GT_OQ));
+        const __m128i one = _mm_set1_epi32(1);
+        const __m128i xs = _mm_max_epi32(_mm_set1_epi32(box.x0),
+                                         _mm_sub_epi32(_mm_add_epi32(fromInt, below), one));
+        const __m128i xe =
+            _mm_min_epi32(_mm_set1_epi32(box.x1), _mm_add_epi32(_mm_sub_epi32(toInt, above), one));
+        const __m128i cs = _mm_max_epi32(xs, _mm_set1_epi32(clip.x0));
+        const __m128i ce = _mm_min_epi32(xe, _mm_set1_epi32(clip.x1));
+        // the step times the row's start is a float product, as in `row`
+        const __m128 xsf = _mm_cvtepi32_ps(xs);
+        const auto fixed = [&](__m256d st, float step, int32_t fixedStep) {
+            const __m256d t =
+                _mm256_add_pd(st, _mm256_cvtps_pd(_mm_mul_ps(_mm_set1_ps(step), xsf)));
+            // v * 65536 + (v >= 0 ? 0.5 : -0.5), truncated
+            const __m256d rounding = _mm256_blendv_pd(
+                _mm256_set1_pd(-0.5), half, _mm256_cmp_pd(t, _mm256_setzero_pd(), _CMP_GE_OQ));
+            const __m128i f = _mm256_cvttpd_epi32(
+                _mm256_add_pd(_mm256_mul_pd(t, _mm256_set1_pd(65536.0)), rounding));
+            return _mm_add_epi32(f,
+                                 _mm_mullo_epi32(_mm_set1_epi32(fixedStep), _mm_sub_epi32(cs, xs)));
+        };
+        alignas(16) int32_t csOut[4], ceOut[4], uOut[4], vOut[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(csOut), cs);
+        // a row with no pixels ends where it starts
+        _mm_store_si128(reinterpret_cast<__m128i*>(ceOut),
+                        _mm_blendv_epi8(ce, cs, narrowMask(none)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(uOut), fixed(u0, m.a, du));
+        _mm_store_si128(reinterpret_cast<__m128i*>(vOut), fixed(v0, m.b, dv));
+        for (int k = 0; k < 4; ++k) out[k] = {csOut[k], ceOut[k], uOut[k], vOut[k]};
+    }
+#endif
+};
+
 template <BlitOp op>
 void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
               const AffineTransform& m, const ClipBox& box, const ClipBox& clip,
               const Scale& scale) {
     const int32_t du = toFixed(m.a), dv = toFixed(m.b);
-    const double inverseA = std::fabs(m.a) < 1e-9 ? 0 : 1.0 / m.a;
-    const double inverseB = std::fabs(m.b) < 1e-9 ? 0 : 1.0 / m.b;
+    const RowSetUp setUp{m,
+                         img.width,
+                         img.height,
+                         box,
+                         clip,
+                         du,
+                         dv,
+                         std::fabs(m.a) < 1e-9 ? 0 : 1.0 / m.a,
+                         std::fabs(m.b) < 1e-9 ? 0 : 1.0 / m.b};
     const uint32_t innerW = uint32_t(img.width - 1), innerH = uint32_t(img.height - 1);
     const Image& source = pad ? *pad : img;
     // The runs of a band of rows are found first, then drawn: finding them has few branches
     // that go either way, so the rows' set-up overlaps instead of each waiting for the last
     // row's drawing.
     constexpr int kBand = 32;
+    RowStart starts[kBand];
     Run runs[kBand];
     const int rowFrom = std::max(box.y0, clip.y0), rowTo = std::min(box.y1, clip.y1);
     for (int band = rowFrom; band < rowTo; band += kBand) {
+        const int rows = std::min(kBand, rowTo - band);
+        setUp.rows(band, rows, starts);
         int found = 0;
-        for (int y = band; y < std::min(band + kBand, rowTo); ++y) {
-            // texel coordinates at x = 0 of this row, from texel centres (the bilinear taps)
-            const double u0 = m.c * (y + 0.5) + m.tx - 0.5 + m.a * 0.5;
-            const double v0 = m.d * (y + 0.5) + m.ty - 0.5 + m.b * 0.5;
-            double from = box.x0, to = box.x1;
-            narrow(u0, m.a, inverseA, -1, img.width, from, to);
-            narrow(v0, m.b, inverseB, -1, img.height, from, to);
-            if (from >= to) continue;
-            const int xs = std::max(box.x0, floorInt(from) - 1);
-            const int xe = std::min(box.x1, ceilInt(to) + 1);
-            // The row is stepped from its own start whatever the clip, so clipped pixels match.
-            const int cs = std::max(xs, clip.x0), ce = std::min(xe, clip.x1);
+        for (int k = 0; k < rows; ++k) {
+            const int y = band + k;
+            const int cs = starts[k].cs, ce = starts[k].ce;
             if (cs >= ce) continue;
-            int32_t u = int32_t(toFixed(u0 + m.a * xs) + int64_t(du) * (cs - xs));
-            int32_t v = int32_t(toFixed(v0 + m.b * xs) + int64_t(dv) * (cs - xs));
+            int32_t u = starts[k].u, v = starts[k].v;
             uint32_t* out = target.pixels + size_t(y) * target.width;
             const auto at = [&](int k, int64_t& uu, int64_t& vv) {
                 uu = u + int64_t(du) * (k - cs), vv = v + int64_t(dv) * (k - cs);

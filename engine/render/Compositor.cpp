@@ -210,7 +210,7 @@ struct Compositor::Impl {
     // pixels under what changes (stars falling over a room of several layers) are then restored
     // with one copy instead of drawing every layer again.
     struct Backdrop {
-        std::vector<uint32_t> pixels;
+        Pixels pixels;  // window-sized, and drawn whole when made
         std::vector<Drawn> nodes;  // what it holds, as they were drawn (`node` not to be used)
     } backdrop;
 
