@@ -2,6 +2,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/base/Random.h"
+#include "engine/render/PixmanPainter.h"
 #include "engine/render/ScaledBlit.h"
 
 using namespace engine;
@@ -210,6 +211,65 @@ TEST(ScaledBlitTest, RandomDrawsGivePixmansPixels) {
         drawn += want != background;
     }
     EXPECT_GT(drawn, 100);
+}
+
+// The painter's scaled draws, wired end to end: an opaque picture replaces, a soft one goes over,
+// opacity is pixman's solid mask, a clip region limits it; pixman's pixels each time. The
+// scales and offsets are exact in binary, so the test's own texel transform is the painter's.
+class ScaledPainterTest : public rendertest::RenderTest {};
+
+TEST_F(ScaledPainterTest, DrawsScaledPicturesAsPixmanDoes) {
+    constexpr int kTw = 23, kTh = 11;
+    seedRandom(23);
+    const std::vector<uint32_t> opaque = image(kTw, kTh, Alpha::Opaque);
+    const std::vector<uint32_t> soft = image(kTw, kTh, Alpha::Patchy);
+    const struct {
+        const std::vector<uint32_t>* pixels;
+        float opacity;
+        bool clipped;
+    } draws[] = {{&opaque, 1, false},
+                 {&soft, 1, false},
+                 {&soft, 0.5f, false},
+                 {&opaque, 0.6f, true},
+                 {&soft, 1, true}};
+    for (const auto& d : draws) {
+        SCOPED_TRACE(testing::Message()
+                     << "opacity " << d.opacity << (d.clipped ? ", clipped" : ""));
+        std::vector<uint32_t> pixels = *d.pixels;
+        Texture* texture = Texture::create(kTw, kTh, pixels);
+        std::vector<uint32_t> background(size_t(kW) * kH);
+        for (size_t i = 0; i < background.size(); ++i) background[i] = 0x80201008u + uint32_t(i);
+        // 2 x 4 pixels a texel, the picture's top-left corner at (-5.5, 2.25)
+        TextureDraw draw;
+        draw.texture = texture;
+        draw.contentSize = texture->size();
+        draw.toSurface = {2, 0, 0, -4, -5.5f, 2.25f + 4 * kTh};
+        draw.opacity = d.opacity;
+        const ClipBox box{0, 2, int(std::lround(-5.5f + 2 * kTw)), std::min(kH, 2 + 4 * kTh)};
+        std::vector<ClipBox> clips{{0, 0, kW, kH}};
+        if (d.clipped) clips = {{4, 0, 30, 9}, {0, 9, 20, 25}};
+        pixman_region32_t region;
+        std::vector<pixman_box32_t> boxes;
+        for (const ClipBox& c : clips) boxes.push_back({c.x0, c.y0, c.x1, c.y1});
+        pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
+
+        std::vector<uint32_t> got = background;
+        PixmanPainter painter(got.data(), kW, kH);
+        if (d.clipped) painter.setClip(&region);
+        painter.drawTexture(draw);
+        pixman_region32_fini(&region);
+
+        const AffineTransform cornerToTexel =
+            AffineTransform::translation(float(box.x0), float(box.y0))
+                .then(AffineTransform{0.5f, 0, 0, 0.25f, 2.75f, -0.5625f});
+        const uint32_t alpha = d.opacity < 1 ? uint32_t(d.opacity * 65535 + 0.5f) >> 8 : 255;
+        const ScaledOp op =
+            d.pixels == &opaque && d.opacity == 1 ? ScaledOp::Replace : ScaledOp::Over;
+        const std::vector<uint32_t> want =
+            reference(background, kW, pixels, kTw, kTh, {box, cornerToTexel}, clips, op, alpha);
+        EXPECT_EQ(worstChannel(got, want), 0);
+        EXPECT_NE(got, background);
+    }
 }
 
 // Turned (even by a fixed-point step) or too far out for 32-bit steps: left to pixman.
