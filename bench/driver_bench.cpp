@@ -50,8 +50,12 @@ void NoRenderFramesOnMainScreen(benchmark::State& state) {
 }
 BENCHMARK(NoRenderFramesOnMainScreen);
 
-// Milliseconds per event of a seeded drawn monkey run; empty `why` when it went well.
-double monkeyRun(bool damageTracking, long events, std::string& why) {
+struct MonkeyCost {
+    double msPerEvent = 0, msPerFrame = 0, framesPerEvent = 0;
+};
+
+// The cost of a seeded drawn monkey run; empty `why` when it went well.
+MonkeyCost monkeyRun(bool damageTracking, long events, std::string& why) {
     bench::MissingAssets missing;
     driver::EventLog log;
     driver::Session session(setup(true));
@@ -63,22 +67,27 @@ double monkeyRun(bool damageTracking, long events, std::string& why) {
     if (report.faults) why = "monkey fault: " + report.fault;
     if (report.screens.size() < 3) why = "the monkey saw fewer than 3 screens";
     if (!missing.files().empty()) why = "missing " + *missing.files().begin();
-    return ms / double(std::max(report.events, 1L));
+    const double frames = double(std::max(report.frames, 1L));
+    const double done = double(std::max(report.events, 1L));
+    return {ms / done, ms / frames, frames / done};
 }
 
 void DrawnMonkeyPerEvent(benchmark::State& state) {
     constexpr long kEvents = 600;
-    double tracked = 0, whole = 0;
+    MonkeyCost tracked, whole;
     std::string why;
     for (auto _ : state) {
         tracked = monkeyRun(true, kEvents, why);
         if (why.empty()) whole = monkeyRun(false, kEvents, why);
-        state.SetIterationTime(tracked / 1000);
+        state.SetIterationTime(tracked.msPerEvent / 1000);
     }
     if (!why.empty()) return bench::fail(state, why);
-    state.counters["ms/event"] = tracked;
-    state.counters["whole_ms/event"] = whole;
-    state.counters["whole/tracked"] = whole / tracked;
+    state.counters["ms/event"] = tracked.msPerEvent;
+    state.counters["whole_ms/event"] = whole.msPerEvent;
+    state.counters["whole/tracked"] = whole.msPerEvent / tracked.msPerEvent;
+    // the same run either way: what an event costs is frames per event times a frame's cost
+    state.counters["frames/event"] = tracked.framesPerEvent;
+    state.counters["ms/frame"] = tracked.msPerFrame;
 }
 BENCHMARK(DrawnMonkeyPerEvent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

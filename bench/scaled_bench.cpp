@@ -6,6 +6,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,11 +21,15 @@ namespace {
 
 constexpr int kW = 1024, kH = 768;
 
+// Opaque, or like a screen's full-window overlay: empty sky above a wavy line, a soft band on it,
+// solid ground below.
 Texture* picture(bool opaque) {
     std::vector<uint32_t> pixels(size_t(kW) * kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            const uint32_t a = opaque ? 255 : uint32_t((x ^ y) & 255);
+            const float d = kH * 0.5f + 40 * std::sin(x * 0.01f) - y;  // above the line: > 0
+            const uint32_t a =
+                opaque || d < 0 ? 255 : d > 24 ? 0 : uint32_t(255 * (24 - d) / 24);
             const uint32_t r = ((x + y) & 255) * a / 255, g = (y & 255) * a / 255;
             pixels[size_t(y) * kW + x] = a << 24 | r << 16 | g << 8 | (a / 2);
         }
@@ -82,6 +87,26 @@ void pixman(benchmark::State& state, bool opaque, float zoom) {
     pixman_image_unref(dst);
 }
 
+// The same through each code the processor runs (the painter takes the widest).
+void code(benchmark::State& state, ScaledCode code, float zoom) {
+    if (!scaledCodeRuns(code)) return state.SkipWithError("this processor lacks that code");
+    RefPtr<Texture> texture(picture(true));
+    std::vector<uint32_t> surface(size_t(kW) * kH, 0xff000000u);
+    const float left = kW / 2.f * (1 - zoom), top = kH / 2.f * (1 - zoom);
+    const ClipBox box{std::max(0, int(left)), std::max(0, int(top)), std::min(kW, int(kW - left)),
+                      std::min(kH, int(kH - top))};
+    const AffineTransform cornerToTexel{
+        1 / zoom, 0, 0, 1 / zoom, (box.x0 - left) / zoom, (box.y0 - top) / zoom};
+    const auto sampling = scaledSampling(cornerToTexel, box.x1 - box.x0, box.y1 - box.y0);
+    if (!sampling) return state.SkipWithError("not a plain scale");
+    for (auto _ : state) {
+        blitScaledWith(code, {surface.data(), kW, kH}, texture->pixels(), kW, kH, *sampling, box,
+                       &box, 1, ScaledOp::Replace);
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_Memcpy_OneFrame(benchmark::State& state) {
     std::vector<uint32_t> from(size_t(kW) * kH, 0x80402010u), to(from.size());
     for (auto _ : state) {
@@ -101,6 +126,11 @@ BENCHMARK_CAPTURE(painter, Soft_Zoom2, false, 2.f)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(pixman, Soft_Zoom2, false, 2.f)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(painter, Opaque_Shrunk0_7, true, 0.7f)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(pixman, Opaque_Shrunk0_7, true, 0.7f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(code, Portable_Opaque_Zoom2, ScaledCode::Portable, 2.f)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(code, Avx2_Opaque_Zoom2, ScaledCode::Avx2, 2.f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(code, Avx512_Opaque_Zoom2, ScaledCode::Avx512, 2.f)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy_OneFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -298,6 +298,7 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
         [&] { watchdog.frameBegins(); },
         [&] {
             watchdog.frameEnds();
+            ++report.frames;
             if (!fault.empty()) return;
             std::string screen = runningScreenClass();
             if (!screen.empty()) report.screens.insert(screen);

@@ -37,6 +37,7 @@ struct ScreenTally {
 
 struct MonkeyReport {
     long events = 0;
+    long frames = 0;                // frames run for them
     std::set<std::string> screens;  // screen classes that were running
     std::map<std::string, ScreenTally> perScreen;
     // The ways between screens the monkey found: screen -> what it pressed -> where that led.

@@ -231,7 +231,8 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
             const uint32_t alpha = masked ? channel16(opacity) >> 8 : 255;
             const ScaledOp scaledOp =
                 !masked && texture->opaque() ? ScaledOp::Replace : ScaledOp::Over;
-            std::vector<ClipBox> clips;
+            thread_local std::vector<ClipBox> clips;  // kept: a frame allocates nothing
+            clips.clear();
             if (clip_.empty()) clips.push_back({0, 0, width_, height_});
             for (const pixman_box32_t& c : clip_) clips.push_back({c.x1, c.y1, c.x2, c.y2});
             blitScaled({pixels_, width_, height_}, sourcePixels, texture->width(),

@@ -86,9 +86,10 @@ void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t*
 
     // One column table for the whole box.
     const int width = box.x1 - box.x0;
-    scratch.taps.resize(size_t(width));
-    for (int i = 0; i < width; ++i)
-        scratch.taps[size_t(i)] = tapAt(s.x + int64_t(s.stepX) * i, sourceWidth);
+    scratch.taps.resize(size_t(width) + scaled::kSpareTaps);
+    int64_t u = s.x;
+    for (int i = 0; i < width; ++i, u += s.stepX) scratch.taps[size_t(i)] = tapAt(u, sourceWidth);
+    std::fill_n(scratch.taps.begin() + width, scaled::kSpareTaps, scratch.taps[size_t(width) - 1]);
     kernels.prepare(scratch.taps.data(), width, sourceWidth, scratch.table);
 
     for (size_t k = 0; k < clipCount; ++k) {
@@ -115,7 +116,7 @@ void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t*
             scratch.rowOf[slot] = y;
             return scratch.row[slot];
         };
-        // Target rows in runs that blend the same pair of image rows: the pair is read once.
+        // Target rows in runs that blend the same pair of image rows: each pair scaled once.
         for (int y = y0; y < y1;) {
             int top = 0, rows = 0;
             uint32_t weights[scaled::kMostRows];

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <type_traits>
 
 namespace engine::scaled {
@@ -121,92 +120,102 @@ void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, u
         scaleRowAs<false>(row, t, first, count, out);
 }
 
-// Four pixels' 16-bit channels over four target pixels `d` (16-bit channels too): s * opacity /
-// 255 when `masked`, then s + d * (255 - alpha) / 255 for "over", rounded as the portable code
-// does; 16-bit channels out.
-template <ScaledOp op, bool masked>
-inline __m256i blend4(__m256i s, __m256i d, __m256i opacity) {
-    const auto div255 = [](__m256i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
-        return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)),
-                                  _mm256_set1_epi16(257));
-    };
-    if constexpr (masked) s = div255(_mm256_mullo_epi16(s, opacity));
-    if constexpr (op == ScaledOp::Over) {
-        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-        s = _mm256_add_epi16(
-            s, div255(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
-    }
-    return s;
+inline __m256i div255(__m256i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
+    return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// s + d * (255 - alpha) / 255, channels in 16-bit lanes, `d` four target pixels' bytes.
+inline __m256i over(__m256i s, __m128i d) {
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    return _mm256_add_epi16(
+        s, div255(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(d),
+                                     _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
 }
 
 // Eight filtered pixels (two registers of four, 16-bit channels) onto eight target pixels, or
-// onto the first `count` of them.
+// onto the first `count` of them: times opacity / 255 when `masked`, then replacing or "over"
+// them, rounded as the portable code does. Over, a wholly clear run leaves the target as it is
+// and a wholly opaque one replaces it, which is what blending them gives.
 template <ScaledOp op, bool masked, bool partial>
 inline void put8(__m256i first, __m256i second, uint32_t* target, __m256i opacity,
                  [[maybe_unused]] int count = 8) {
-    __m256i own;
+    const auto packed = [](__m256i a, __m256i b) {
+        return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xd8);
+    };
+    __m256i own = _mm256_set1_epi32(-1);
     if constexpr (partial)
         own =
             _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if constexpr (op == ScaledOp::Over || masked) {
-        __m256i d = _mm256_setzero_si256();
-        if constexpr (op == ScaledOp::Over)
-            d = partial ? _mm256_maskload_epi32(reinterpret_cast<const int*>(target), own)
-                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
-        first = blend4<op, masked>(first, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(d)), opacity);
-        second = blend4<op, masked>(second, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(d, 1)),
-                                    opacity);
+    if constexpr (masked) {
+        first = div255(_mm256_mullo_epi16(first, opacity));
+        second = div255(_mm256_mullo_epi16(second, opacity));
     }
-    const __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xd8);
+    __m256i out = packed(first, second);
+    if constexpr (op == ScaledOp::Over) {
+        const __m256i mine = _mm256_and_si256(out, own);
+        if (_mm256_testz_si256(mine, mine)) return;
+        // alpha 255 in every own pixel: the sign-extended alpha byte is -1
+        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srai_epi32(mine, 24), own);
+        if (_mm256_movemask_epi8(opaque) != -1) {
+            const __m256i d = partial
+                                  ? _mm256_maskload_epi32(reinterpret_cast<const int*>(target), own)
+                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+            out = packed(over(first, _mm256_castsi256_si128(d)),
+                         over(second, _mm256_extracti128_si256(d, 1)));
+        }
+    }
     if constexpr (partial)
         _mm256_maskstore_epi32(reinterpret_cast<int*>(target), own, out);
     else
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), out);
 }
 
-// (top * (128 - w) + bottom * w) >> 14 in 16 bits: with d = bottom - top that is
-// (top + floor(d * w / 128)) >> 7, and the floor is the high half of d * (w << 9). For w > 64
-// the same from the bottom row: (bottom + floor(-d * (128 - w) / 128)) >> 7, so the multiplier
-// fits 16 bits; for w = 64 it is a halving.
-struct RowWeight {
-    bool fromBottom, half;
-    __m256i multiplier;
+enum class Weighing { FromTop, FromBottom, Half };
 
-    explicit RowWeight(uint32_t w)
-        : fromBottom(w > 64),
-          half(w == 64),
-          multiplier(_mm256_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512))) {}
+template <Weighing weighing>
+inline __m256i filtered(__m256i top, __m256i bottom, __m256i multiplier) {
+    const __m256i d = _mm256_sub_epi16(bottom, top);
+    const __m256i part =
+        weighing == Weighing::Half ? _mm256_srai_epi16(d, 1) : _mm256_mulhi_epi16(d, multiplier);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(weighing == Weighing::FromBottom ? bottom : top, part), 7);
+}
 
-    __m256i filtered(__m256i top, __m256i bottom, __m256i d) const {
-        const __m256i part = half ? _mm256_srai_epi16(d, 1) : _mm256_mulhi_epi16(d, multiplier);
-        return _mm256_srli_epi16(_mm256_add_epi16(fromBottom ? bottom : top, part), 7);
-    }
-};
-
-template <ScaledOp op, bool masked>
-void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
-                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
-    alignas(32) uint8_t storage[kMostRows][sizeof(RowWeight)];
-    RowWeight* weights = reinterpret_cast<RowWeight*>(storage);
-    for (int k = 0; k < rows; ++k) new (&weights[k]) RowWeight(bottomWeights[k]);
+template <ScaledOp op, bool masked, Weighing weighing>
+void blendRowAs(const uint16_t* top, const uint16_t* bottom, uint32_t w, uint32_t* target,
+                int count, uint32_t opacity) {
+    const __m256i multiplier =
+        _mm256_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512));
     const __m256i alpha = _mm256_set1_epi16(short(opacity));
     const auto load = [](const uint16_t* p) {
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
     };
-    // eight pixels of both rows, four to a register, read once for all the target rows (the
-    // rows have room past `count`, so the last eight are read whole too)
+    // eight pixels, four to a register (the rows have room past `count`, so the last eight are
+    // read whole too)
     const auto blend8 = [&](int i, auto partial) {
-        const __m256i t0 = load(top + 4 * i), t1 = load(top + 4 * i + 16);
-        const __m256i b0 = load(bottom + 4 * i), b1 = load(bottom + 4 * i + 16);
-        const __m256i d0 = _mm256_sub_epi16(b0, t0), d1 = _mm256_sub_epi16(b1, t1);
-        for (int k = 0; k < rows; ++k)
-            put8<op, masked, partial.value>(weights[k].filtered(t0, b0, d0),
-                                            weights[k].filtered(t1, b1, d1), targets[k] + i, alpha,
-                                            count - i);
+        put8<op, masked, partial.value>(
+            filtered<weighing>(load(top + 4 * i), load(bottom + 4 * i), multiplier),
+            filtered<weighing>(load(top + 4 * i + 16), load(bottom + 4 * i + 16), multiplier),
+            target + i, alpha, count - i);
     };
     int i = 0;
     for (; i + 8 <= count; i += 8) blend8(i, std::false_type{});
     if (i < count) blend8(i, std::true_type{});
+}
+
+template <ScaledOp op, bool masked>
+void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
+                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
+    for (int k = 0; k < rows; ++k) {
+        const uint32_t w = bottomWeights[k];
+        if (w == 64)
+            blendRowAs<op, masked, Weighing::Half>(top, bottom, w, targets[k], count, opacity);
+        else if (w > 64)
+            blendRowAs<op, masked, Weighing::FromBottom>(top, bottom, w, targets[k], count,
+                                                         opacity);
+        else
+            blendRowAs<op, masked, Weighing::FromTop>(top, bottom, w, targets[k], count, opacity);
+    }
 }
 
 void blendRows(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,

@@ -11,7 +11,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <new>
 #include <type_traits>
 
 namespace engine::scaled {
@@ -46,17 +45,18 @@ struct Table {
 
 void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& bytes) {
     const int used = (count + 7) / 8, groups = used + 2;
-    const auto column = [&](int g, int c) { return taps[std::min(8 * g + c, count - 1)]; };
-    const auto window = [&](int g) {
-        int low = column(g, 0).left, high = column(g, 0).right;
-        for (int c = 1; c < 8; ++c)
-            low = std::min(low, column(g, c).left), high = std::max(high, column(g, c).right);
-        return std::pair{std::min(low, sourceWidth - 16), high};
-    };
+    bytes.resize(kBody + size_t(groups) * (sizeof(int32_t) + sizeof(Group)));
+    auto* from = reinterpret_cast<int32_t*>(bytes.data() + kBody);
+    auto* group = reinterpret_cast<Group*>(from + groups);
+    // each group's window, while every group's taps fit one
     bool windowed = sourceWidth >= 16;
     for (int g = 0; g < used && windowed; ++g) {
-        const auto [from, high] = window(g);
-        windowed = high - from <= 15;
+        const Tap* t = taps + 8 * g;  // the spare taps fill the last group
+        int low = t[0].left, high = t[0].right;
+        for (int c = 1; c < 8; ++c)
+            low = std::min(low, t[c].left), high = std::max(high, t[c].right);
+        from[g] = std::min(low, sourceWidth - 16);
+        windowed = high - from[g] <= 15;
     }
     if (!windowed) {
         std::vector<uint8_t> wide;
@@ -65,22 +65,21 @@ void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& 
         std::copy(wide.begin(), wide.end(), bytes.begin() + kBody);
         return;  // the header says "not windowed" (zeros)
     }
-    bytes.assign(kBody + size_t(groups) * (sizeof(int32_t) + sizeof(Group)), 0);
     auto* header = reinterpret_cast<Header*>(bytes.data());
     header->windowed = 1;
     header->groups = groups;
-    auto* from = reinterpret_cast<int32_t*>(bytes.data() + kBody);
-    auto* group = reinterpret_cast<Group*>(from + groups);
     for (int g = 0; g < used; ++g) {
-        from[g] = window(g).first;
+        const Tap* t = taps + 8 * g;
         for (int c = 0; c < 8; ++c) {
-            const Tap t = column(g, c);
-            group[g].offsets[2 * c] = uint8_t(4 * (t.left - from[g]));
-            group[g].offsets[2 * c + 1] = uint8_t(4 * (t.right - from[g]));
-            group[g].weights[2 * c] = int8_t(t.wl);
-            group[g].weights[2 * c + 1] = int8_t(t.wr);
+            group[g].offsets[2 * c] = uint8_t(4 * (t[c].left - from[g]));
+            group[g].offsets[2 * c + 1] = uint8_t(4 * (t[c].right - from[g]));
+            group[g].weights[2 * c] = int8_t(t[c].wl);
+            group[g].weights[2 * c + 1] = int8_t(t[c].wr);
         }
     }
+    // spare groups read texel 0 and weigh nothing
+    std::fill_n(from + used, groups - used, 0);
+    std::fill_n(reinterpret_cast<uint8_t*>(group + used), sizeof(Group) * (groups - used), 0);
 }
 
 void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, uint16_t* out) {
@@ -89,15 +88,21 @@ void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, u
     const Table t = Table::of(table, header->groups);
     // Byte j of the permute (column j / 8, channel j % 8 / 2, left or right tap by j % 2): the
     // tap's offset plus the channel; of the weights: the tap's weight.
-    alignas(64) uint8_t spreadOffsets[64], spreadWeights[64], channel[64];
-    for (int j = 0; j < 64; ++j) {
-        spreadOffsets[j] = uint8_t(2 * (j / 8) + j % 2);
-        spreadWeights[j] = uint8_t(16 + 2 * (j / 8) + j % 2);
-        channel[j] = uint8_t(j % 8 / 2);
-    }
-    const __m512i offsetsAt = _mm512_load_si512(spreadOffsets);
-    const __m512i weightsAt = _mm512_load_si512(spreadWeights);
-    const __m512i channels = _mm512_load_si512(channel);
+    struct Spread {
+        alignas(64) uint8_t offsets[64], weights[64], channel[64];
+    };
+    static constexpr Spread spread = [] {
+        Spread s{};
+        for (int j = 0; j < 64; ++j) {
+            s.offsets[j] = uint8_t(2 * (j / 8) + j % 2);
+            s.weights[j] = uint8_t(16 + 2 * (j / 8) + j % 2);
+            s.channel[j] = uint8_t(j % 8 / 2);
+        }
+        return s;
+    }();
+    const __m512i offsetsAt = _mm512_load_si512(spread.offsets);
+    const __m512i weightsAt = _mm512_load_si512(spread.weights);
+    const __m512i channels = _mm512_load_si512(spread.channel);
     // from the group holding column `first`: up to seven columns before it are made too
     const int skipped = first % 8;
     out -= 4 * skipped;
@@ -115,72 +120,88 @@ void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, u
 
 // As the AVX2 code: (top * (128 - w) + bottom * w) >> 14 as (top + floor(d * w / 128)) >> 7
 // with d = bottom - top, from the bottom row for w > 64, a halving for w = 64.
-struct RowWeight {
-    bool fromBottom, half;
-    __m512i multiplier;
+enum class Weighing { FromTop, FromBottom, Half };
 
-    explicit RowWeight(uint32_t w)
-        : fromBottom(w > 64),
-          half(w == 64),
-          multiplier(_mm512_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512))) {}
+template <Weighing weighing>
+inline __m512i filtered(__m512i top, __m512i bottom, __m512i multiplier) {
+    const __m512i d = _mm512_sub_epi16(bottom, top);
+    const __m512i part =
+        weighing == Weighing::Half ? _mm512_srai_epi16(d, 1) : _mm512_mulhi_epi16(d, multiplier);
+    return _mm512_srli_epi16(
+        _mm512_add_epi16(weighing == Weighing::FromBottom ? bottom : top, part), 7);
+}
 
-    __m512i filtered(__m512i top, __m512i bottom, __m512i d) const {
-        const __m512i part = half ? _mm512_srai_epi16(d, 1) : _mm512_mulhi_epi16(d, multiplier);
-        return _mm512_srli_epi16(_mm512_add_epi16(fromBottom ? bottom : top, part), 7);
-    }
-};
+inline __m512i div255(__m512i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
+    return _mm512_mulhi_epu16(_mm512_add_epi16(t, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
+}
 
-template <ScaledOp op, bool masked>
-inline __m512i blend8(__m512i s, __m512i d, __m512i opacity) {
-    const auto div255 = [](__m512i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
-        return _mm512_mulhi_epu16(_mm512_add_epi16(t, _mm512_set1_epi16(128)),
-                                  _mm512_set1_epi16(257));
-    };
-    if constexpr (masked) s = div255(_mm512_mullo_epi16(s, opacity));
-    if constexpr (op == ScaledOp::Over) {
-        const __m512i alpha = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xff), 0xff);
-        s = _mm512_add_epi16(
-            s, div255(_mm512_mullo_epi16(d, _mm512_sub_epi16(_mm512_set1_epi16(255), alpha))));
-    }
-    return s;
+// s + d * (255 - alpha) / 255, channels in 16-bit lanes, `d` eight target pixels' bytes.
+inline __m512i over(__m512i s, __m256i d) {
+    const __m512i alpha = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xff), 0xff);
+    return _mm512_add_epi16(
+        s, div255(_mm512_mullo_epi16(_mm512_cvtepu8_epi16(d),
+                                     _mm512_sub_epi16(_mm512_set1_epi16(255), alpha))));
 }
 
 // Sixteen filtered pixels (two registers of eight, 16-bit channels) onto the target pixels
-// `own` picks.
+// `own` picks: times opacity / 255 when `masked`, then replacing or "over" them, rounded as the
+// portable code does. Over, a wholly clear run leaves the target as it is and a wholly opaque
+// one replaces it, which is what blending them gives.
 template <ScaledOp op, bool masked>
 inline void put16(__m512i first, __m512i second, uint32_t* target, __m512i opacity, __mmask16 own) {
-    if constexpr (op == ScaledOp::Over || masked) {
-        __m512i d = _mm512_setzero_si512();
-        if constexpr (op == ScaledOp::Over) d = _mm512_maskz_loadu_epi32(own, target);
-        first = blend8<op, masked>(first, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(d)), opacity);
-        second = blend8<op, masked>(second, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(d, 1)),
-                                    opacity);
+    const auto packed = [](__m512i a, __m512i b) {
+        return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
+                                        _mm512_packus_epi16(a, b));
+    };
+    if constexpr (masked) {
+        first = div255(_mm512_mullo_epi16(first, opacity));
+        second = div255(_mm512_mullo_epi16(second, opacity));
     }
-    const __m512i out = _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
-                                                 _mm512_packus_epi16(first, second));
+    __m512i out = packed(first, second);
+    if constexpr (op == ScaledOp::Over) {
+        if (_mm512_mask_test_epi32_mask(own, out, out) == 0) return;
+        if (_mm512_mask_cmpge_epu32_mask(own, out, _mm512_set1_epi32(int(0xff000000u))) != own) {
+            const __m512i d = _mm512_maskz_loadu_epi32(own, target);
+            out = packed(over(first, _mm512_castsi512_si256(d)),
+                         over(second, _mm512_extracti64x4_epi64(d, 1)));
+        }
+    }
     _mm512_mask_storeu_epi32(target, own, out);
+}
+
+template <ScaledOp op, bool masked, Weighing weighing>
+void blendRowAs(const uint16_t* top, const uint16_t* bottom, uint32_t w, uint32_t* target,
+                int count, uint32_t opacity) {
+    const __m512i multiplier =
+        _mm512_set1_epi16(short(w > 64 ? -int(128 - w) * 512 : int(w) * 512));
+    const __m512i alpha = _mm512_set1_epi16(short(opacity));
+    // sixteen pixels, eight to a register (the rows have room past `count`, so the last ones
+    // are read whole too)
+    const auto blend16 = [&](int i, __mmask16 own) {
+        const __m512i first = filtered<weighing>(_mm512_load_si512(top + 4 * i),
+                                                 _mm512_load_si512(bottom + 4 * i), multiplier);
+        const __m512i second =
+            filtered<weighing>(_mm512_load_si512(top + 4 * i + 32),
+                               _mm512_load_si512(bottom + 4 * i + 32), multiplier);
+        put16<op, masked>(first, second, target + i, alpha, own);
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16) blend16(i, 0xffff);
+    if (i < count) blend16(i, __mmask16((1u << (count - i)) - 1));
 }
 
 template <ScaledOp op, bool masked>
 void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
                  uint32_t* const* targets, int rows, int count, uint32_t opacity) {
-    alignas(64) uint8_t storage[kMostRows][sizeof(RowWeight)];
-    RowWeight* weights = reinterpret_cast<RowWeight*>(storage);
-    for (int k = 0; k < rows; ++k) new (&weights[k]) RowWeight(bottomWeights[k]);
-    const __m512i alpha = _mm512_set1_epi16(short(opacity));
-    // sixteen pixels of both rows, eight to a register, read once for all the target rows (the
-    // rows have room past `count`, so the last ones are read whole too)
-    for (int i = 0; i < count; i += 16) {
-        const __mmask16 own =
-            count - i >= 16 ? __mmask16(0xffff) : __mmask16((1u << (count - i)) - 1);
-        const __m512i t0 = _mm512_loadu_si512(top + 4 * i),
-                      t1 = _mm512_loadu_si512(top + 4 * i + 32);
-        const __m512i b0 = _mm512_loadu_si512(bottom + 4 * i),
-                      b1 = _mm512_loadu_si512(bottom + 4 * i + 32);
-        const __m512i d0 = _mm512_sub_epi16(b0, t0), d1 = _mm512_sub_epi16(b1, t1);
-        for (int k = 0; k < rows; ++k)
-            put16<op, masked>(weights[k].filtered(t0, b0, d0), weights[k].filtered(t1, b1, d1),
-                              targets[k] + i, alpha, own);
+    for (int k = 0; k < rows; ++k) {
+        const uint32_t w = bottomWeights[k];
+        if (w == 64)
+            blendRowAs<op, masked, Weighing::Half>(top, bottom, w, targets[k], count, opacity);
+        else if (w > 64)
+            blendRowAs<op, masked, Weighing::FromBottom>(top, bottom, w, targets[k], count,
+                                                         opacity);
+        else
+            blendRowAs<op, masked, Weighing::FromTop>(top, bottom, w, targets[k], count, opacity);
     }
 }
 

@@ -22,12 +22,14 @@ struct Tap {
     uint8_t wl, wr;
 };
 
-// Target rows drawn from one pair of scaled rows in one go (a picture grown up to this much is
-// read once for each pair).
+// Target rows blended from one pair of scaled rows in one call (all of them, for a picture grown
+// up to this much).
 constexpr int kMostRows = 8;
+constexpr int kSpareTaps = 8;
 
 struct Kernels {
-    // Builds the table scaleRow reads for the box's columns, from their taps.
+    // Builds the table scaleRow reads for the box's columns, from their taps (followed by
+    // kSpareTaps copies of the last).
     void (*prepare)(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& table);
     // Columns [first, first + count) of a scaled row, from image row `row`, into out[0..count).
     // Up to seven pixels before `out` and eight past `count` may be written too (the buffers have

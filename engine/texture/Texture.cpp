@@ -1,5 +1,6 @@
 #include "engine/texture/Texture.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -12,9 +13,10 @@ Texture* Texture::createEmpty(const std::string& file) {
 }
 
 Texture* Texture::create(int width, int height, Pixels pixels, const std::string& file) {
-    uint32_t all = 0xffffffffu;  // one pass the compiler can widen, with no early exit
-    for (uint32_t p : pixels) all &= p;
-    return make(width, height, std::move(pixels), file, all >= 0xff000000u);
+    // stops at the first see-through pixel: a blank canvas is known at once
+    const bool opaque =
+        std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p >= 0xff000000u; });
+    return make(width, height, std::move(pixels), file, opaque);
 }
 
 Texture* Texture::create(DecodedImage image, const std::string& file) {

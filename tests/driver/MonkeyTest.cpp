@@ -54,6 +54,7 @@ TEST(Monkey, KnownScreensGiveNoFaultAndAreCounted) {
     auto report = driver::runMonkey(session, log, 9, 200, out, err);
     EXPECT_EQ(report.faults, 0) << err.str();
     EXPECT_EQ(report.events, 200);
+    EXPECT_GE(report.frames, report.events);  // every event runs at least one frame
     EXPECT_TRUE(report.screens.count("SplashScreen") || report.screens.count("Main_Screen"));
 }
 

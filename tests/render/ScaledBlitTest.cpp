@@ -2,6 +2,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/base/Random.h"
+#include "engine/render/PixmanPainter.h"
 #include "engine/render/ScaledBlit.h"
 
 using namespace engine;
@@ -10,12 +11,20 @@ namespace {
 
 constexpr int kW = 48, kH = 40;
 
-std::vector<uint32_t> image(int w, int h, bool opaque) {
+enum class Alpha { Opaque, Random, Patchy };
+
+// Premultiplied texels; patchy ones are clear, opaque or soft in runs of texels (so runs of
+// drawn pixels are wholly clear or wholly opaque, as over a screen's overlays).
+std::vector<uint32_t> image(int w, int h, Alpha kind) {
     std::vector<uint32_t> pixels(size_t(w) * h);
-    for (uint32_t& p : pixels) {
-        const uint32_t a = opaque ? 255 : random32() % 256;
+    uint32_t run = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (i % 7 == 0) run = random32() % 3;
+        const uint32_t a = kind == Alpha::Opaque               ? 255
+                           : kind == Alpha::Random || run == 2 ? random32() % 256
+                                                               : 255 * run;
         const uint32_t r = a ? random32() % (a + 1) : 0, g = a ? random32() % (a + 1) : 0;
-        p = a << 24 | r << 16 | g << 8 | (a - g);
+        pixels[i] = a << 24 | r << 16 | g << 8 | (a - g);
     }
     return pixels;
 }
@@ -65,10 +74,12 @@ Drawn place(const Case& c) {
 
 // The same drawing by pixman: bilinear, padded edges, "source" or "over", a solid mask for the
 // opacity, the clip as the target's clip region.
-std::vector<uint32_t> reference(std::vector<uint32_t> target, std::vector<uint32_t>& pixels, int w,
-                                int h, const Drawn& d, const std::vector<ClipBox>& clips,
-                                ScaledOp op, uint32_t opacity) {
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, target.data(), kW * 4);
+std::vector<uint32_t> reference(std::vector<uint32_t> target, int targetWidth,
+                                std::vector<uint32_t>& pixels, int w, int h, const Drawn& d,
+                                const std::vector<ClipBox>& clips, ScaledOp op, uint32_t opacity) {
+    const int targetHeight = int(target.size()) / targetWidth;
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, targetWidth, targetHeight,
+                                                   target.data(), targetWidth * 4);
     pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
     pixman_transform_t m;
     pixman_transform_init_identity(&m);
@@ -115,7 +126,11 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
     const struct {
         ScaledOp op;
         uint32_t opacity;
-    } ops[] = {{ScaledOp::Replace, 255}, {ScaledOp::Over, 255}, {ScaledOp::Over, 140}};
+        Alpha alpha;
+    } ops[] = {{ScaledOp::Replace, 255, Alpha::Opaque},
+               {ScaledOp::Over, 255, Alpha::Random},
+               {ScaledOp::Over, 255, Alpha::Patchy},
+               {ScaledOp::Over, 140, Alpha::Patchy}};
     seedRandom(5);
     for (const Case& c : kCases) {
         const Drawn d = place(c);
@@ -123,7 +138,7 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
             scaledSampling(d.cornerToTexel, d.box.x1 - d.box.x0, d.box.y1 - d.box.y0);
         ASSERT_TRUE(sampling) << c.name;
         for (const auto& op : ops) {
-            std::vector<uint32_t> pixels = image(c.w, c.h, op.op == ScaledOp::Replace);
+            std::vector<uint32_t> pixels = image(c.w, c.h, op.alpha);
             std::vector<uint32_t> background(size_t(kW) * kH);
             for (size_t i = 0; i < background.size(); ++i)
                 background[i] = i % 7 == 0 ? 0 : 0xc0302010u + uint32_t(i % 40);
@@ -131,7 +146,7 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
                 SCOPED_TRACE(testing::Message() << c.name << ", op " << int(op.op) << ", opacity "
                                                 << op.opacity << ", clips " << clips.size());
                 const std::vector<uint32_t> want =
-                    reference(background, pixels, c.w, c.h, d, clips, op.op, op.opacity);
+                    reference(background, kW, pixels, c.w, c.h, d, clips, op.op, op.opacity);
                 for (ScaledCode code :
                      {ScaledCode::Portable, ScaledCode::Avx2, ScaledCode::Avx512}) {
                     if (!scaledCodeRuns(code)) continue;
@@ -143,6 +158,117 @@ TEST(ScaledBlitTest, GivesPixmansPaddedBilinearPixels) {
                 EXPECT_NE(want, background);
             }
         }
+    }
+}
+
+// Random sizes, scales (flipped either way too), positions and clips: the same, on a wider target
+// so the columns fill many groups of eight and start anywhere in one.
+TEST(ScaledBlitTest, RandomDrawsGivePixmansPixels) {
+    constexpr int kWide = 160;
+    seedRandom(17);
+    int drawn = 0;
+    for (int round = 0; round < 150; ++round) {
+        const int w = 1 + int(random32() % 90), h = 1 + int(random32() % 40);
+        const float sx = (0.2f + 4 * random01() * random01()) * (round % 5 == 0 ? -1 : 1);
+        const float sy = (0.2f + 4 * random01() * random01()) * (round % 7 == 0 ? -1 : 1);
+        const float ox = kWide * random01() - (sx < 0 ? 0 : 20);
+        const float oy = kH * random01() - (sy < 0 ? 0 : 10);
+        const float left = std::min(ox, ox + sx * w), right = std::max(ox, ox + sx * w);
+        const float top = std::min(oy, oy + sy * h), bottom = std::max(oy, oy + sy * h);
+        const ClipBox box{std::max(0, int(std::lround(left))), std::max(0, int(std::lround(top))),
+                          std::min(kWide, int(std::lround(right))),
+                          std::min(kH, int(std::lround(bottom)))};
+        if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+        const AffineTransform cornerToTexel =
+            AffineTransform::translation(float(box.x0), float(box.y0))
+                .then(AffineTransform{1 / sx, 0, 0, 1 / sy, -ox / sx, -oy / sy});
+        const auto sampling = scaledSampling(cornerToTexel, box.x1 - box.x0, box.y1 - box.y0);
+        ASSERT_TRUE(sampling);
+        const ScaledOp op = round % 3 == 0 ? ScaledOp::Replace : ScaledOp::Over;
+        const uint32_t opacity = round % 4 == 1 ? 1 + random32() % 254 : 255;
+        std::vector<uint32_t> pixels = image(w, h,
+                                             op == ScaledOp::Replace ? Alpha::Opaque
+                                             : round % 2             ? Alpha::Patchy
+                                                                     : Alpha::Random);
+        std::vector<uint32_t> background(size_t(kWide) * kH);
+        for (uint32_t& p : background) p = random32() % 3 ? 0xff000000u | random32() : random32();
+        const int cx = 1 + int(random32() % (kWide - 1)), cy = 1 + int(random32() % (kH - 1));
+        const std::vector<ClipBox> clips =
+            round % 2
+                ? std::vector<ClipBox>{{0, 0, kWide, kH}}
+                : std::vector<ClipBox>{{0, 0, cx, cy}, {cx, 0, kWide, cy}, {3, cy, kWide - 5, kH}};
+        const std::vector<uint32_t> want =
+            reference(background, kWide, pixels, w, h, {box, cornerToTexel}, clips, op, opacity);
+        for (ScaledCode code : {ScaledCode::Portable, ScaledCode::Avx2, ScaledCode::Avx512}) {
+            if (!scaledCodeRuns(code)) continue;
+            std::vector<uint32_t> got = background;
+            blitScaledWith(code, {got.data(), kWide, kH}, pixels.data(), w, h, *sampling, box,
+                           clips.data(), clips.size(), op, opacity);
+            ASSERT_EQ(worstChannel(got, want), 0)
+                << "round " << round << " code " << int(code) << ": " << w << " x " << h << " at "
+                << sx << " x " << sy;
+        }
+        drawn += want != background;
+    }
+    EXPECT_GT(drawn, 100);
+}
+
+// The painter's scaled draws, wired end to end: an opaque picture replaces, a soft one goes over,
+// opacity is pixman's solid mask, a clip region limits it; pixman's pixels each time. The
+// scales and offsets are exact in binary, so the test's own texel transform is the painter's.
+class ScaledPainterTest : public rendertest::RenderTest {};
+
+TEST_F(ScaledPainterTest, DrawsScaledPicturesAsPixmanDoes) {
+    constexpr int kTw = 23, kTh = 11;
+    seedRandom(23);
+    const std::vector<uint32_t> opaque = image(kTw, kTh, Alpha::Opaque);
+    const std::vector<uint32_t> soft = image(kTw, kTh, Alpha::Patchy);
+    const struct {
+        const std::vector<uint32_t>* pixels;
+        float opacity;
+        bool clipped;
+    } draws[] = {{&opaque, 1, false},
+                 {&soft, 1, false},
+                 {&soft, 0.5f, false},
+                 {&opaque, 0.6f, true},
+                 {&soft, 1, true}};
+    for (const auto& d : draws) {
+        SCOPED_TRACE(testing::Message()
+                     << "opacity " << d.opacity << (d.clipped ? ", clipped" : ""));
+        std::vector<uint32_t> pixels = *d.pixels;
+        Texture* texture = Texture::create(kTw, kTh, pixels);
+        std::vector<uint32_t> background(size_t(kW) * kH);
+        for (size_t i = 0; i < background.size(); ++i) background[i] = 0x80201008u + uint32_t(i);
+        // 2 x 4 pixels a texel, the picture's top-left corner at (-5.5, 2.25)
+        TextureDraw draw;
+        draw.texture = texture;
+        draw.contentSize = texture->size();
+        draw.toSurface = {2, 0, 0, -4, -5.5f, 2.25f + 4 * kTh};
+        draw.opacity = d.opacity;
+        const ClipBox box{0, 2, int(std::lround(-5.5f + 2 * kTw)), std::min(kH, 2 + 4 * kTh)};
+        std::vector<ClipBox> clips{{0, 0, kW, kH}};
+        if (d.clipped) clips = {{4, 0, 30, 9}, {0, 9, 20, 25}};
+        pixman_region32_t region;
+        std::vector<pixman_box32_t> boxes;
+        for (const ClipBox& c : clips) boxes.push_back({c.x0, c.y0, c.x1, c.y1});
+        pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
+
+        std::vector<uint32_t> got = background;
+        PixmanPainter painter(got.data(), kW, kH);
+        if (d.clipped) painter.setClip(&region);
+        painter.drawTexture(draw);
+        pixman_region32_fini(&region);
+
+        const AffineTransform cornerToTexel =
+            AffineTransform::translation(float(box.x0), float(box.y0))
+                .then(AffineTransform{0.5f, 0, 0, 0.25f, 2.75f, -0.5625f});
+        const uint32_t alpha = d.opacity < 1 ? uint32_t(d.opacity * 65535 + 0.5f) >> 8 : 255;
+        const ScaledOp op =
+            d.pixels == &opaque && d.opacity == 1 ? ScaledOp::Replace : ScaledOp::Over;
+        const std::vector<uint32_t> want =
+            reference(background, kW, pixels, kTw, kTh, {box, cornerToTexel}, clips, op, alpha);
+        EXPECT_EQ(worstChannel(got, want), 0);
+        EXPECT_NE(got, background);
     }
 }
 
