@@ -1,7 +1,7 @@
 #pragma once
-// The row loop and pixel kernels of blitAffine. Compiled twice: for the baseline instruction set
-// (AffineBlit.cpp) and with AVX2 (AffineBlitAvx2.cpp, used when the processor has it); both give
-// the same pixels. Included nowhere else.
+// The row loop and pixel kernels of blitAffine. Compiled three times: for the baseline instruction
+// set (AffineBlit.cpp), with AVX2 (AffineBlitAvx2.cpp) and with AVX-512 (AffineBlitAvx512.cpp), the
+// widest the processor has being used; all give the same pixels. Included nowhere else.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -18,6 +18,10 @@
 
 namespace engine {
 namespace detail {
+void blitAffineAvx512(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
+                      int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
+                      const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
+                      ImageIdentity identity);
 void blitAffineAvx2(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                     int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
                     const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
@@ -270,6 +274,93 @@ inline void drawRunInside(uint32_t* d, const Image& img, int32_t u, int32_t v, i
     if constexpr (op == BlitOp::Add) out = _mm_adds_epu8(out, dst);
     _mm_maskstore_epi32(reinterpret_cast<int*>(d), own, out);
 }
+#ifdef __AVX512BW__
+// drawRunInside sixteen pixels at a time, in registers twice as wide: pixels 4k and 4k + 1 of
+// a group in one register's k-th 128 bits, 4k + 2 and 4k + 3 in another's. A run's last
+// pixels, fewer than sixteen, are left to the eight-pixel code (the same values).
+// (The masked forms of shifts, broadcasts and inserts, all lanes set, stand in for the plain
+// ones, whose undefined pass-through this compiler takes for an uninitialised value.)
+constexpr __mmask16 kAll = 0xffff;
+
+template <BlitOp op, bool plain>
+inline void drawRunInsideWide(uint32_t* d, const Image& img, int32_t u, int32_t v, int32_t du,
+                              int32_t dv, int count, const Scale& scale) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i width = _mm512_set1_epi32(img.width);
+    const __m512i weightBits = _mm512_set1_epi32(0x7f80);
+    const __m512i spreadA = _mm512_maskz_broadcast_i32x4(
+        kAll, _mm_set_epi8(5, 4, 5, 4, 5, 4, 5, 4, 1, 0, 1, 0, 1, 0, 1, 0));
+    const __m512i spreadB = _mm512_maskz_broadcast_i32x4(
+        kAll, _mm_set_epi8(13, 12, 13, 12, 13, 12, 13, 12, 9, 8, 9, 8, 9, 8, 9, 8));
+    const __m512i alphaOf = _mm512_maskz_broadcast_i32x4(
+        kAll, _mm_set_epi8(-1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1, 6, -1, 6));
+    const __m512i scaleLanes = _mm512_maskz_broadcast_i32x4(kAll, scale.lanes());
+    const uint32_t* topRow = img.pixels;
+    const uint32_t* bottomRow = img.pixels + img.width;
+    const auto lerp16 = [](__m512i a, __m512i b, __m512i f128) __attribute__((always_inline)) {
+        const __m512i diff = _mm512_sub_epi16(b, a);
+        return _mm512_add_epi16(a, _mm512_mulhi_epi16(_mm512_add_epi16(diff, diff), f128));
+    };
+    const __m512i lanes = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    __m512i uu =
+        _mm512_add_epi32(_mm512_set1_epi32(u), _mm512_mullo_epi32(_mm512_set1_epi32(du), lanes));
+    __m512i vv =
+        _mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes));
+    const __m512i stepU = _mm512_set1_epi32(int32_t(uint32_t(du) * 16));
+    const __m512i stepV = _mm512_set1_epi32(int32_t(uint32_t(dv) * 16));
+    for (; count >= 16; count -= 16, d += 16) {
+        alignas(64) uint32_t at[16];
+        _mm512_store_si512(
+            at, _mm512_add_epi32(_mm512_mullo_epi32(_mm512_maskz_srai_epi32(kAll, vv, 16), width),
+                                 _mm512_maskz_srai_epi32(kAll, uu, 16)));
+        const __m512i fu = _mm512_and_si512(_mm512_maskz_srli_epi32(kAll, uu, 1), weightBits);
+        const __m512i fv = _mm512_and_si512(_mm512_maskz_srli_epi32(kAll, vv, 1), weightBits);
+        const __m512i dst = _mm512_loadu_si512(d);
+        const auto half = [&](int k, __m512i spread, __m512i under) __attribute__((always_inline)) {
+            const auto pair =
+                [](const uint32_t* row, uint32_t i, uint32_t j) __attribute__((always_inline)) {
+                return _mm_unpacklo_epi32(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i)),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + j)));
+            };
+            const auto taps = [&](const uint32_t* row) __attribute__((always_inline)) {
+                const __m256i low =
+                    _mm256_inserti128_si256(_mm256_castsi128_si256(pair(row, at[k], at[k + 1])),
+                                            pair(row, at[k + 4], at[k + 5]), 1);
+                const __m256i high =
+                    _mm256_inserti128_si256(_mm256_castsi128_si256(pair(row, at[k + 8], at[k + 9])),
+                                            pair(row, at[k + 12], at[k + 13]), 1);
+                return _mm512_maskz_inserti64x4(0xff, _mm512_castsi256_si512(low), high, 1);
+            };
+            const __m512i wx = _mm512_shuffle_epi8(fu, spread),
+                          wy = _mm512_shuffle_epi8(fv, spread);
+            const __m512i top = taps(topRow), bottom = taps(bottomRow);
+            const __m512i left =
+                lerp16(_mm512_unpacklo_epi8(top, zero), _mm512_unpacklo_epi8(bottom, zero), wy);
+            const __m512i right =
+                lerp16(_mm512_unpackhi_epi8(top, zero), _mm512_unpackhi_epi8(bottom, zero), wy);
+            __m512i src = lerp16(left, right, wx);
+            if constexpr (!plain) src = _mm512_srli_epi16(_mm512_mullo_epi16(src, scaleLanes), 8);
+            if constexpr (op == BlitOp::Add) return src;
+            const __m512i alpha = _mm512_shuffle_epi8(src, alphaOf);
+            __m512i t = _mm512_add_epi16(
+                _mm512_mullo_epi16(under, _mm512_sub_epi16(_mm512_set1_epi16(255), alpha)),
+                _mm512_set1_epi16(128));
+            t = _mm512_mulhi_epu16(t, _mm512_set1_epi16(257));
+            if constexpr (op == BlitOp::Over) t = _mm512_add_epi16(t, src);
+            return t;
+        };
+        __m512i out = _mm512_packus_epi16(half(0, spreadA, _mm512_unpacklo_epi8(dst, zero)),
+                                          half(2, spreadB, _mm512_unpackhi_epi8(dst, zero)));
+        if constexpr (op == BlitOp::Add) out = _mm512_adds_epu8(out, dst);
+        _mm512_storeu_si512(d, out);
+        uu = _mm512_add_epi32(uu, stepU), vv = _mm512_add_epi32(vv, stepV);
+    }
+    if (count > 0)
+        drawRunInside<op, plain>(d, img, _mm512_cvtsi512_si32(uu), _mm512_cvtsi512_si32(vv), du, dv,
+                                 count, scale);
+}
+#endif
 #else
 // Four neighbouring pixels, all taps inside: the same arithmetic as one pixel at a time (so the
 // same values), with the target read, blended and written four at a time.
@@ -657,7 +748,12 @@ void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
                                  int32_t(v + int64_t(dv) * (x - cs)), end - x};
         }
         for (const Run& r : std::span(runs, size_t(found))) {
-#ifdef __AVX2__
+#if defined(__AVX512BW__)
+            if (scale.identity())
+                drawRunInsideWide<op, true>(r.out, source, r.u, r.v, du, dv, r.count, scale);
+            else
+                drawRunInsideWide<op, false>(r.out, source, r.u, r.v, du, dv, r.count, scale);
+#elif defined(__AVX2__)
             if (scale.identity())
                 drawRunInside<op, true>(r.out, source, r.u, r.v, du, dv, r.count, scale);
             else
@@ -677,7 +773,7 @@ void blitRows(const PixelBuffer& target, const Image& img, const Image* pad,
 void blitRowsFor(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                  int sourceHeight, const AffineTransform& m, const ClipBox& box,
                  const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
-                 const ImageIdentity& identity) {
+                 ImageIdentity identity) {
     const Image img{source, sourceWidth, sourceHeight};
     opacity = std::min(opacity, 256u);
     const auto channel = [&](uint8_t c) { return (c * opacity + 127) / 255; };

@@ -145,6 +145,10 @@ struct Compositor::Impl {
 
     std::vector<pixman_box32_t> previousPieces, currentPieces;
     std::vector<Rect> pieces;  // scratch
+    // scratch of draw() and findDamage(), kept so a frame allocates nothing
+    std::vector<const pixman_box32_t*> solids;
+    std::vector<char> kept;
+    std::vector<size_t> oldPlace, newPlace, oldOrder;
 
     void collect(Scene* scene, const AffineTransform& design) {
         current.clear();
@@ -184,7 +188,7 @@ struct Compositor::Impl {
             }
         const bool restore = held > start;
         if (restore) start = held;
-        std::vector<const pixman_box32_t*> solids;  // of the nodes after the one looked at
+        solids.clear();  // of the nodes after the one looked at
         for (size_t i = end; i-- > start;) {
             Drawn& d = current[i];
             d.hidden = !emptyBox(d.writes) &&
@@ -210,7 +214,7 @@ struct Compositor::Impl {
     // pixels under what changes (stars falling over a room of several layers) are then restored
     // with one copy instead of drawing every layer again.
     struct Backdrop {
-        Pixels pixels;  // window-sized, and drawn whole when made
+        Pixels pixels;             // window-sized, and drawn whole when made
         std::vector<Drawn> nodes;  // what it holds, as they were drawn (`node` not to be used)
     } backdrop;
 
@@ -299,8 +303,8 @@ struct Compositor::Impl {
             if (d.pieceCount == 0 || !usePieces) return addBox(d.box);
             for (uint32_t k = 0; k < d.pieceCount; ++k) addBox(previousPieces[d.pieceFrom + k]);
         };
-        std::vector<char> kept(previous.size(), 0);
-        std::vector<size_t> oldPlace, newPlace;  // of the kept nodes, in the new order
+        kept.assign(previous.size(), 0);
+        oldPlace.clear(), newPlace.clear();  // of the kept nodes, in the new order
         for (size_t i = 0; i < current.size(); ++i) {
             const Drawn& now = current[i];
             auto it = previousIndex.find(now.id);
@@ -322,7 +326,7 @@ struct Compositor::Impl {
         // Kept nodes that changed places among themselves: every one between the first and the
         // last place that differs (outside that span both orders agree, so nothing there
         // changed places with anything).
-        std::vector<size_t> oldOrder;  // the kept nodes' previous positions, in the old order
+        oldOrder.clear();  // the kept nodes' previous positions, in the old order
         for (size_t i = 0; i < previous.size(); ++i)
             if (kept[i]) oldOrder.push_back(i);
         size_t first = 0, last = oldPlace.size();
