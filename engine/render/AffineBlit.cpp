@@ -3,38 +3,37 @@
 #include "engine/render/AffineBlitRows.h"
 
 namespace engine {
-namespace {
 
-bool hasAvx2() {
+bool affineCodeRuns(AffineCode code) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx512 =
+        avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return code == AffineCode::Baseline || (code == AffineCode::Avx2 ? avx2 : avx512);
 #else
-    return false;
+    return code == AffineCode::Baseline;
 #endif
 }
 
-}  // namespace
-
-void blitAffineBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
-                        int sourceHeight, const AffineTransform& m, const ClipBox& box,
-                        const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
-                        ImageIdentity identity) {
-    blitRowsFor(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint,
-                identity);
+void blitAffineWith(AffineCode code, const PixelBuffer& target, const uint32_t* source,
+                    int sourceWidth, int sourceHeight, const AffineTransform& m, const ClipBox& box,
+                    const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint,
+                    ImageIdentity identity) {
+    if (!affineCodeRuns(code)) code = AffineCode::Baseline;
+    const auto draw = code == AffineCode::Avx512 ? detail::blitAffineAvx512
+                      : code == AffineCode::Avx2 ? detail::blitAffineAvx2
+                                                 : blitRowsFor;
+    draw(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint, identity);
 }
-
-bool blitAffineIsWide() { return hasAvx2(); }
 
 void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
                 int sourceHeight, const AffineTransform& m, const ClipBox& box, const ClipBox& clip,
                 BlitOp op, uint32_t opacity, Color3B tint, ImageIdentity identity) {
-    if (hasAvx2())
-        detail::blitAffineAvx2(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity,
-                               tint, identity);
-    else
-        blitRowsFor(target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity, tint,
-                    identity);
+    static const AffineCode widest = affineCodeRuns(AffineCode::Avx512) ? AffineCode::Avx512
+                                     : affineCodeRuns(AffineCode::Avx2) ? AffineCode::Avx2
+                                                                        : AffineCode::Baseline;
+    blitAffineWith(widest, target, source, sourceWidth, sourceHeight, m, box, clip, op, opacity,
+                   tint, identity);
 }
 
 }  // namespace engine

@@ -43,12 +43,14 @@ void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWid
                 const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white(),
                 ImageIdentity identity = {});
 
-// blitAffine runs AVX2 code on processors that have it. The baseline (SSE2) code gives the same
-// pixels; it is here so tests can hold one against the other.
-bool blitAffineIsWide();
-void blitAffineBaseline(const PixelBuffer& target, const uint32_t* source, int sourceWidth,
-                        int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
-                        const ClipBox& clip, BlitOp op, uint32_t opacity,
-                        Color3B tint = Color3B::white(), ImageIdentity identity = {});
+// The code blitAffine runs is the widest the processor has; every one gives the same pixels.
+// Each can be asked for, so tests can hold them against the baseline (SSE2) code; one the
+// processor lacks gives way to the baseline.
+enum class AffineCode { Baseline, Avx2, Avx512 };
+bool affineCodeRuns(AffineCode code);
+void blitAffineWith(AffineCode code, const PixelBuffer& target, const uint32_t* source,
+                    int sourceWidth, int sourceHeight, const AffineTransform& surfaceToTexel,
+                    const ClipBox& box, const ClipBox& clip, BlitOp op, uint32_t opacity,
+                    Color3B tint = Color3B::white(), ImageIdentity identity = {});
 
 }  // namespace engine

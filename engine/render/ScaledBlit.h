@@ -37,7 +37,8 @@ void blitScaled(const PixelBuffer& target, const uint32_t* source, int sourceWid
                 const ClipBox* clips, size_t clipCount, ScaledOp op, uint32_t opacity = 255);
 
 // The code blitScaled runs: the widest the processor has. Each gives the same pixels; tests hold
-// them against each other.
+// them against each other. The portable code is much slower than pixman's own, so where it is all
+// a processor runs the painter leaves scaled drawing to pixman.
 enum class ScaledCode { Portable, Avx2, Avx512 };
 bool scaledCodeRuns(ScaledCode code);  // on this processor
 ScaledCode widestScaledCode();

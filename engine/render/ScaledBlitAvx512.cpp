@@ -5,7 +5,9 @@
 
 // GCC 12 warns about the undefined upper halves its own AVX-512 headers leave in widened
 // registers; nothing here reads them.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #if defined(__AVX512BW__) && defined(__AVX512VBMI__)
 #include <immintrin.h>

@@ -88,42 +88,52 @@ TEST(AffineBlitTest, MatchesPixmansBilinearDrawing) {
     }
 }
 
-// The AVX2 code and the baseline code give the same pixels: small images (drawn from a bordered
-// copy) and big ones, every operator, opacity and tint, clipped and whole, shrunk and grown.
+// The AVX2 and AVX-512 code give the baseline code's pixels: small images (drawn from a
+// bordered copy, kept or not) and big ones, every operator, opacity and tint, clipped and whole,
+// shrunk to specks and grown.
 TEST(AffineBlitTest, WideCodeGivesTheBaselinePixels) {
-    if (!blitAffineIsWide()) GTEST_SKIP() << "no AVX2 on this processor";
-    constexpr int kW = 90, kH = 80;
-    seedRandom(11);
-    int drawn = 0;
-    for (int round = 0; round < 300; ++round) {
-        const int w = round % 3 == 0 ? 16 : round % 3 == 1 ? 1 + int(random32() % 20) : 70;
-        const int h = round % 3 == 0 ? 16 : round % 3 == 1 ? 1 + int(random32() % 20) : 65;
-        std::vector<uint32_t> image(size_t(w) * h);
-        for (uint32_t& p : image) {
-            const uint32_t a = random32() % 256, c = a ? random32() % (a + 1) : 0;
-            p = a << 24 | c << 16 | (c / 2) << 8 | (a - c);
+    int tried = 0;
+    for (const AffineCode code : {AffineCode::Avx2, AffineCode::Avx512}) {
+        if (!affineCodeRuns(code)) continue;
+        ++tried;
+        constexpr int kW = 90, kH = 80;
+        seedRandom(11);
+        int drawn = 0;
+        for (int round = 0; round < 300; ++round) {
+            const int w = round % 3 == 0 ? 16 : round % 3 == 1 ? 1 + int(random32() % 20) : 70;
+            const int h = round % 3 == 0 ? 16 : round % 3 == 1 ? 1 + int(random32() % 20) : 65;
+            std::vector<uint32_t> image(size_t(w) * h);
+            for (uint32_t& p : image) {
+                const uint32_t a = random32() % 256, c = a ? random32() % (a + 1) : 0;
+                p = a << 24 | c << 16 | (c / 2) << 8 | (a - c);
+            }
+            const float least = round % 7 == 0 ? 0.05f : 0.3f;
+            const AffineTransform toSurface =
+                AffineTransform::translation(-w / 2.f, -h / 2.f)
+                    .then(AffineTransform::scaling(least + 2 * random01(), least + 2 * random01()))
+                    .then(AffineTransform::rotationClockwise(360 * random01()))
+                    .then(AffineTransform::translation(kW * random01(), kH * random01()));
+            std::vector<uint32_t> background(size_t(kW) * kH);
+            for (size_t i = 0; i < background.size(); ++i)
+                background[i] = 0x80402010u + uint32_t(i);
+            const ClipBox whole{0, 0, kW, kH};
+            const ClipBox clip = round % 2 ? whole : ClipBox{10, 5, 60, 50};
+            const BlitOp op = BlitOp(round % 3);
+            const uint32_t opacity = round % 4 == 0 ? 100 : 256;
+            const Color3B tint = round % 5 == 0 ? Color3B{200, 90, 30} : Color3B::white();
+            // every other image kept by a name of its own
+            const ImageIdentity identity{round % 2 ? 1000u * uint64_t(code) + round : 0, 0, 0};
+            std::vector<uint32_t> wide = background, baseline = background;
+            blitAffineWith(code, {wide.data(), kW, kH}, image.data(), w, h, toSurface.inverted(),
+                           whole, clip, op, opacity, tint, identity);
+            blitAffineWith(AffineCode::Baseline, {baseline.data(), kW, kH}, image.data(), w, h,
+                           toSurface.inverted(), whole, clip, op, opacity, tint);
+            ASSERT_EQ(wide, baseline) << "code " << int(code) << " round " << round;
+            drawn += wide != background;
         }
-        const AffineTransform toSurface =
-            AffineTransform::translation(-w / 2.f, -h / 2.f)
-                .then(AffineTransform::scaling(0.3f + 2 * random01(), 0.3f + 2 * random01()))
-                .then(AffineTransform::rotationClockwise(360 * random01()))
-                .then(AffineTransform::translation(kW * random01(), kH * random01()));
-        std::vector<uint32_t> background(size_t(kW) * kH);
-        for (size_t i = 0; i < background.size(); ++i) background[i] = 0x80402010u + uint32_t(i);
-        const ClipBox whole{0, 0, kW, kH};
-        const ClipBox clip = round % 2 ? whole : ClipBox{10, 5, 60, 50};
-        const BlitOp op = BlitOp(round % 3);
-        const uint32_t opacity = round % 4 == 0 ? 100 : 256;
-        const Color3B tint = round % 5 == 0 ? Color3B{200, 90, 30} : Color3B::white();
-        std::vector<uint32_t> wide = background, baseline = background;
-        blitAffine({wide.data(), kW, kH}, image.data(), w, h, toSurface.inverted(), whole, clip, op,
-                   opacity, tint);
-        blitAffineBaseline({baseline.data(), kW, kH}, image.data(), w, h, toSurface.inverted(),
-                           whole, clip, op, opacity, tint);
-        ASSERT_EQ(wide, baseline) << "round " << round;
-        drawn += wide != background;
+        EXPECT_GT(drawn, 200);  // most rounds draw something (the others land outside the clip)
     }
-    EXPECT_GT(drawn, 200);  // most rounds draw something (the others land outside the clip)
+    if (tried == 0) GTEST_SKIP() << "no AVX2 on this processor";
 }
 
 }  // namespace
