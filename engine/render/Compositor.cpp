@@ -363,11 +363,19 @@ void Compositor::renderFrame(Surface& surface) {
         // Every pixel changes while a transition runs.
         s.valid = false;
         const float progress = director.transitionProgress();
+        const float cover = transitionCover(progress);
+        const bool round = director.transitionKind() == TransitionKind::RoundFade;
+        // the round fade's black needs nothing drawn under it
+        pixman_region32_t opening;
+        const pixman_box32_t box = irisOpening(surface.width, surface.height, cover);
+        pixman_region32_init_rects(&opening, &box, 1);
+        if (round) painter.setClip(&opening);
         painter.fill(kBlack);
         drawScene(progress < 0.5f ? director.outgoingScene() : director.incomingScene(), painter,
                   design);
-        const float cover = transitionCover(progress);
-        if (director.transitionKind() == TransitionKind::RoundFade)
+        painter.setClip(nullptr);
+        pixman_region32_fini(&opening);
+        if (round)
             drawIrisCover(painter, cover);
         else if (director.transitionKind() == TransitionKind::Fade)
             drawFadeCover(painter, cover);

@@ -12,11 +12,33 @@ float transitionCover(float progress) {
 
 void drawFadeCover(PixmanPainter& painter, float cover) { painter.darken(cover); }
 
+namespace {
+
+float irisRadius(int w, int h, float cover) {
+    return std::hypot(w / 2.f, h / 2.f) * (1 - std::min(cover, 1.f));
+}
+
+}  // namespace
+
+pixman_box32_t irisOpening(int width, int height, float cover) {
+    if (cover <= 0) return {0, 0, width, height};
+    const float radius = irisRadius(width, height, cover);
+    // a pixel or two wider than the rows and spans drawIrisCover blends
+    const auto span = [&](float centre, int limit, int32_t& from, int32_t& to) {
+        from = std::clamp(int(std::floor(centre - radius)) - 2, 0, limit);
+        to = std::clamp(int(std::ceil(centre + radius)) + 2, from, limit);
+    };
+    pixman_box32_t box;
+    span(width / 2.f, width, box.x1, box.x2);
+    span(height / 2.f, height, box.y1, box.y2);
+    return box;
+}
+
 void drawIrisCover(PixmanPainter& painter, float cover) {
     if (cover <= 0) return;
     const int w = painter.width(), h = painter.height();
     const float cx = w / 2.f, cy = h / 2.f;
-    const float radius = std::hypot(cx, cy) * (1 - std::min(cover, 1.f));
+    const float radius = irisRadius(w, h, cover);
     for (int y = 0; y < h; ++y) {
         uint32_t* row = painter.pixels() + size_t(y) * size_t(w);
         const float dy = y + 0.5f - cy;

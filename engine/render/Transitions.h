@@ -14,5 +14,8 @@ void drawFadeCover(PixmanPainter& painter, float cover);
 // Black outside a circle around the centre whose radius shrinks from the half diagonal (cover 0)
 // to nothing (cover 1); the rim is smoothed over one pixel.
 void drawIrisCover(PixmanPainter& painter, float cover);
+// The box of a `width` x `height` frame that the iris at `cover` reads: every pixel outside it
+// turns black whatever it held, so only the box needs drawing under the cover.
+pixman_box32_t irisOpening(int width, int height, float cover);
 
 }  // namespace engine

@@ -257,10 +257,13 @@ void ParticleSystem::eachParticleDraw(const AffineTransform& toSurface, float op
         if (p.size <= 0 || p.color.a <= 0) continue;
         const Vec2 at = free ? p.pos + fromWorld.apply(p.birthOrigin) : p.pos;
         draw.contentSize = {p.size, p.size};
-        draw.toSurface = AffineTransform::translation(-p.size / 2, -p.size / 2)
-                             .then(AffineTransform::rotationClockwise(p.rotation))
-                             .then(AffineTransform::translation(at.x, at.y))
-                             .then(toSurface);
+        // unturned (most particles): the same numbers without the turn's sine and cosine
+        const AffineTransform centred = AffineTransform::translation(-p.size / 2, -p.size / 2);
+        draw.toSurface =
+            (p.rotation == 0 ? centred
+                             : centred.then(AffineTransform::rotationClockwise(p.rotation)))
+                .then(AffineTransform::translation(at.x, at.y))
+                .then(toSurface);
         draw.opacity = p.color.a * opacity;
         draw.tint = {uint8_t(std::lround(p.color.r * 255)), uint8_t(std::lround(p.color.g * 255)),
                      uint8_t(std::lround(p.color.b * 255))};
