@@ -49,24 +49,28 @@ inline void narrow(double start, double step, double inverse, double lo, double 
     to = std::min(to, b);
 }
 
-// A small image is drawn from a copy with a transparent border: every pixel with a tap in the
-// image then has all four in the copy, so the whole row takes the quick path (rim pixels, about
-// a third of a 16 x 16 stamp, cost several times an inside one). The border is wide enough that
-// the few pixels either side of a row's run, which sample only the border, usually have all their
-// taps in the copy too: a transparent source leaves the target exactly as it was, whatever the
-// operator, so they need not be told apart. Bigger images are not copied: their rim is a small
-// part of them.
+// An image is drawn from a copy with a transparent border: every pixel with a tap in the image
+// then has all four in the copy, so the whole row takes the quick path (rim pixels, about a third
+// of a 16 x 16 stamp, cost several times an inside one). The border is wide enough that the few
+// pixels either side of a row's run, which sample only the border, usually have all their taps
+// in the copy too: a transparent source leaves the target exactly as it was, whatever the
+// operator, so they need not be told apart.
 constexpr int kBorder = 4, kMostPaddedSide = 64;
+constexpr size_t kMostKeptTexels = size_t(4) << 20;  // all kept copies together: 16 MB
 
 // The copies of the images drawn last are kept, by identity (a stroke prints one stamp a
-// thousand times, a particle system one texture). An image of unknown identity is copied for
-// the draw alone, when that pays.
+// thousand times, a particle system one texture). A small image of unknown identity is copied
+// for the draw alone, when that pays. A bigger one, whose rim is a smaller part of it, is copied
+// only when seen again unchanged (a picture drawn frame after frame), never while its texels
+// change from one draw to the next.
 struct PaddedCopy {
     ImageIdentity identity;
     int width = 0, height = 0;
     uint64_t lastUse = 0;
     std::vector<uint32_t> pixels;
     Image image{};
+
+    void release() { *this = {}; }
 };
 
 void fillPadded(PaddedCopy& c, const Image& img) {
@@ -81,31 +85,56 @@ void fillPadded(PaddedCopy& c, const Image& img) {
 
 const Image* padded(const Image& img, const ImageIdentity& identity, const ClipBox& box,
                     const ClipBox& clip) {
-    if (img.width > kMostPaddedSide || img.height > kMostPaddedSide) return nullptr;
+    const bool small = img.width <= kMostPaddedSide && img.height <= kMostPaddedSide;
+    const size_t texels = size_t(img.width + 2 * kBorder) * size_t(img.height + 2 * kBorder);
     if (identity.serial == 0) {
+        if (!small) return nullptr;
         const int64_t drawn = int64_t(std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0)) *
                               (std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
         // copying costs a fraction of drawing a pixel: worth it unless the drawing is much
         // smaller
-        if (int64_t(img.width + 2 * kBorder) * (img.height + 2 * kBorder) > 2 * drawn)
-            return nullptr;
+        if (int64_t(texels) > 2 * drawn) return nullptr;
         thread_local PaddedCopy once;
         fillPadded(once, img);
         return &once.image;
     }
     thread_local PaddedCopy kept[16];
+    thread_local ImageIdentity seen[8];  // big images drawn once, not copied yet
+    thread_local int nextSeen = 0;
     thread_local uint64_t uses = 0;
-    PaddedCopy* oldest = &kept[0];
-    for (PaddedCopy& c : kept) {
+    for (PaddedCopy& c : kept)
         if (c.identity == identity && c.width == img.width && c.height == img.height) {
             c.lastUse = ++uses;
             return &c.image;
         }
-        if (c.lastUse < oldest->lastUse) oldest = &c;
+    if (!small) {
+        if (texels > kMostKeptTexels / 4) return nullptr;
+        ImageIdentity* at = std::find(std::begin(seen), std::end(seen), identity);
+        if (at == std::end(seen)) {
+            seen[nextSeen++ % std::size(seen)] = identity;
+            return nullptr;
+        }
+        *at = {};
     }
-    fillPadded(*oldest, img);
-    oldest->identity = identity, oldest->lastUse = ++uses;
-    return &oldest->image;
+    const auto byUse = [](const PaddedCopy& a, const PaddedCopy& b) {
+        return a.lastUse < b.lastUse;
+    };
+    PaddedCopy& slot = *std::min_element(std::begin(kept), std::end(kept), byUse);
+    slot.release();
+    size_t total = 0;
+    for (const PaddedCopy& c : kept) total += c.pixels.size();
+    // room for the new copy: the least recently used others go
+    while (total + texels > kMostKeptTexels) {
+        PaddedCopy* victim = nullptr;
+        for (PaddedCopy& c : kept)
+            if (!c.pixels.empty() && (!victim || c.lastUse < victim->lastUse)) victim = &c;
+        if (!victim) break;
+        total -= victim->pixels.size();
+        victim->release();
+    }
+    fillPadded(slot, img);
+    slot.identity = identity, slot.lastUse = ++uses;
+    return &slot.image;
 }
 
 // Where a row's quick pixels lie: `count` pixels from `out`, the first at texel `u`, `v`.

@@ -16,83 +16,69 @@ namespace {
 // loaded from one place (a window of four texels, which holds both columns' taps when the image
 // is grown or shrunk to no less than half) or from two (two texels for each column); a byte
 // shuffle then pairs each column's taps channel by channel and one multiply-add of unsigned
-// texel bytes by signed weight bytes gives the scaled values.
+// texel bytes by signed weight bytes gives the scaled values. A lane keeps only where its texels
+// are and its columns' tap offsets and weights (16 bytes, so the table stays in the first-level
+// cache beside the rows); two fixed shuffles spread them over the channels.
 struct Lane {
     int32_t from[2];
+    uint8_t offsets[4];  // per column: byte offsets of its left and right tap in the lane
+    int8_t weights[4];   // per column: their weights
 };
+static_assert(sizeof(Lane) == 16);
 
 struct Header {
     int32_t windowed, lanes;
 };
-
-struct Table {
-    const Header* header;
-    const Lane* lanes;
-    const uint8_t* shuffles;  // 16 bytes a lane
-    const int8_t* weights;    // 16 bytes a lane
-
-    static Table of(const uint8_t* bytes, int lanes) {
-        const auto* header = reinterpret_cast<const Header*>(bytes);
-        const auto* lane = reinterpret_cast<const Lane*>(bytes + sizeof(Header));
-        const uint8_t* shuffles = reinterpret_cast<const uint8_t*>(lane + lanes);
-        return {header, lane, shuffles, reinterpret_cast<const int8_t*>(shuffles + 16 * lanes)};
-    }
-};
-
-size_t tableBytes(int lanes) { return sizeof(Header) + size_t(lanes) * (sizeof(Lane) + 32); }
+constexpr size_t kBody = 16;  // where the lanes start
 
 // Lanes for `count` columns, with spare ones (reading texel 0, weighing nothing) for the
 // kernel's run-over.
 void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& bytes) {
     const int used = (count + 1) / 2, lanes = used + 4;
-    bytes.assign(tableBytes(lanes), 0);
-    uint8_t* data = bytes.data();
-    Lane* lane = reinterpret_cast<Lane*>(data + sizeof(Header));
-    uint8_t* shuffles = reinterpret_cast<uint8_t*>(lane + lanes);
-    int8_t* weights = reinterpret_cast<int8_t*>(shuffles + 16 * lanes);
-    const auto column = [&](int j, int c) { return taps[std::min(2 * j + c, count - 1)]; };
-    // one window a lane when every lane's taps fit four texels
+    bytes.assign(kBody + sizeof(Lane) * size_t(lanes), 0);
+    Lane* lane = reinterpret_cast<Lane*>(bytes.data() + kBody);
+    // one window a lane when every lane's taps fit four texels (the spare taps fill the last)
     bool windowed = sourceWidth >= 4;
     for (int j = 0; j < used && windowed; ++j) {
-        const Tap a = column(j, 0), b = column(j, 1);
+        const Tap a = taps[2 * j], b = taps[2 * j + 1];
         const int low = std::min(a.left, b.left), high = std::max(a.right, b.right);
         windowed = high - std::min(low, sourceWidth - 4) <= 3;
     }
     for (int j = 0; j < used; ++j) {
+        const Tap a = taps[2 * j], b = taps[2 * j + 1];
         for (int c = 0; c < 2; ++c) {
-            const Tap t = column(j, c);
-            int from, offset;
-            if (windowed) {
-                const Tap a = column(j, 0), b = column(j, 1);
-                from = std::min(std::min(a.left, b.left), sourceWidth - 4);
-                offset = 0;
-            } else {
-                from = std::min(t.left, sourceWidth - 2);
-                offset = 8 * c;
-            }
+            const Tap t = c ? b : a;
+            const int from = windowed ? std::min(std::min(a.left, b.left), sourceWidth - 4)
+                                      : std::min(t.left, sourceWidth - 2);
+            const int offset = windowed ? 0 : 8 * c;  // gathered: each column's own half
             lane[j].from[c] = from;
-            const int l = offset + 4 * (t.left - from), r = offset + 4 * (t.right - from);
-            for (int k = 0; k < 4; ++k) {
-                shuffles[16 * j + 8 * c + 2 * k] = uint8_t(l + k);
-                shuffles[16 * j + 8 * c + 2 * k + 1] = uint8_t(r + k);
-                weights[16 * j + 8 * c + 2 * k] = int8_t(t.wl);
-                weights[16 * j + 8 * c + 2 * k + 1] = int8_t(t.wr);
-            }
+            lane[j].offsets[2 * c] = uint8_t(offset + 4 * (t.left - from));
+            lane[j].offsets[2 * c + 1] = uint8_t(offset + 4 * (t.right - from));
+            lane[j].weights[2 * c] = int8_t(t.wl);
+            lane[j].weights[2 * c + 1] = int8_t(t.wr);
         }
     }
-    auto* header = reinterpret_cast<Header*>(data);
+    auto* header = reinterpret_cast<Header*>(bytes.data());
     header->windowed = windowed;
     header->lanes = lanes;
 }
 
 template <bool windowed>
-void scaleRowAs(const uint32_t* row, const Table& t, int first, int count, uint16_t* out) {
+void scaleRowAs(const uint32_t* row, const Lane* lanes, int first, int count, uint16_t* out) {
+    // Byte q of a lane's shuffle (column q / 8, channel q % 8 / 2, left or right tap by q % 2):
+    // the tap's offset plus the channel; of its weights: the tap's weight.
+    const __m256i offsetsAt =
+        _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11, 8, 9, 8, 9, 8, 9,
+                         8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+    const __m256i weightsAt = _mm256_add_epi8(offsetsAt, _mm256_set1_epi8(4));
+    const __m256i channels = _mm256_setr_epi8(0, 0, 1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 2, 2, 3, 3, 0, 0,
+                                              1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 2, 2, 3, 3);
     // from the lane holding column `first`: a column before it may be made too
     const int lane0 = first / 2;
     out -= 4 * (first & 1);
     count += first & 1;
     const auto texels = [&](int j) {
-        const Lane& lane = t.lanes[j];
+        const Lane& lane = lanes[j];
         if constexpr (windowed)
             return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + lane.from[0]));
         return _mm_castpd_si128(_mm_loadh_pd(
@@ -102,22 +88,20 @@ void scaleRowAs(const uint32_t* row, const Table& t, int first, int count, uint1
     for (int i = 0, j = lane0; i < count; i += 4, j += 2, out += 16) {
         const __m256i pairs =
             _mm256_inserti128_si256(_mm256_castsi128_si256(texels(j)), texels(j + 1), 1);
-        const __m256i shuffle =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.shuffles + 16 * j));
-        const __m256i weights =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.weights + 16 * j));
+        const __m256i two = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes + j));
+        const __m256i shuffle = _mm256_add_epi8(_mm256_shuffle_epi8(two, offsetsAt), channels);
+        const __m256i weights = _mm256_shuffle_epi8(two, weightsAt);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                             _mm256_maddubs_epi16(_mm256_shuffle_epi8(pairs, shuffle), weights));
     }
 }
 
 void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, uint16_t* out) {
-    const int lanes = reinterpret_cast<const Header*>(table)->lanes;
-    const Table t = Table::of(table, lanes);
-    if (t.header->windowed)
-        scaleRowAs<true>(row, t, first, count, out);
+    const Lane* lanes = reinterpret_cast<const Lane*>(table + kBody);
+    if (reinterpret_cast<const Header*>(table)->windowed)
+        scaleRowAs<true>(row, lanes, first, count, out);
     else
-        scaleRowAs<false>(row, t, first, count, out);
+        scaleRowAs<false>(row, lanes, first, count, out);
 }
 
 inline __m256i div255(__m256i t) {  // t / 255 rounded: (t + 128) * 257 >> 16

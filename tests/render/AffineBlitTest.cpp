@@ -140,48 +140,60 @@ TEST(AffineBlitTest, WideCodeGivesTheBaselinePixels) {
 
 namespace {
 
-// A small image's bordered copy is kept by identity: each draw below must give the pixels of
-// the image it names now, the same as drawing it unknown (copied for that draw alone, or, when
-// shrunk to a speck, drawn without a copy, its rim pixel by pixel).
+// Bordered copies are kept by identity (a small image's at once, a big one's when it is drawn
+// again unchanged): each draw below must give the pixels of the image it names now, the same as
+// drawing it unknown (a small one copied for that draw alone or, shrunk to a speck, drawn
+// without a copy, its rim pixel by pixel, as a big one always is).
 TEST(AffineBlitTest, KeptCopiesFollowTheImagesIdentity) {
-    constexpr int kW = 60, kH = 50, kSide = 16;
+    constexpr int kW = 90, kH = 80;
     seedRandom(17);
-    const auto randomImage = [] {
-        std::vector<uint32_t> image(kSide * kSide);
-        for (uint32_t& p : image) {
-            const uint32_t a = random32() % 256, c = a ? random32() % (a + 1) : 0;
-            p = a << 24 | c << 16 | (a - c) << 8 | c / 2;
-        }
-        return image;
+    struct Picture {
+        int side;
+        std::vector<uint32_t> pixels;
     };
-    const std::vector<uint32_t> a = randomImage(), b = randomImage();
+    const auto randomPicture = [](int side) {
+        Picture p{side, std::vector<uint32_t>(size_t(side) * side)};
+        for (uint32_t& px : p.pixels) {
+            const uint32_t a = random32() % 256, c = a ? random32() % (a + 1) : 0;
+            px = a << 24 | c << 16 | (a - c) << 8 | c / 2;
+        }
+        return p;
+    };
+    const Picture a = randomPicture(16), b = randomPicture(16);
+    const Picture big = randomPicture(70), changed = randomPicture(70);
     const struct {
-        const std::vector<uint32_t>* image;
+        const Picture* picture;
         ImageIdentity identity;
     } steps[] = {
-        {&a, {5, 1, 0}},  // kept
-        {&b, {5, 2, 0}},  // the same texture changed
-        {&a, {5, 2, 1}},  // a tinted copy of it
-        {&b, {5, 2, 0}},  // the changed texture again
-        {&a, {6, 0, 0}},  // another texture
+        {&a, {5, 1, 0}},        // kept
+        {&b, {5, 2, 0}},        // the same texture changed
+        {&a, {5, 2, 1}},        // a tinted copy of it
+        {&b, {5, 2, 0}},        // the changed texture again
+        {&a, {6, 0, 0}},        // another texture
+        {&big, {7, 0, 0}},      // seen once
+        {&big, {7, 0, 0}},      // kept
+        {&changed, {7, 1, 0}},  // changed: seen once
+        {&changed, {7, 1, 0}},  // kept
+        {&big, {7, 0, 0}},      // the first again: its copy is still kept
     };
     for (const float scale : {1.f, 0.15f}) {
-        const AffineTransform toSurface =
-            AffineTransform::translation(-kSide / 2.f, -kSide / 2.f)
-                .then(AffineTransform::scaling(scale, scale))
-                .then(AffineTransform::rotationClockwise(33))
-                .then(AffineTransform::translation(kW / 2.f + 0.3f, kH / 2.f + 0.6f));
         const ClipBox whole{0, 0, kW, kH};
         std::vector<uint32_t> background(size_t(kW) * kH);
         for (size_t i = 0; i < background.size(); ++i) background[i] = 0x80402010u + uint32_t(i);
         for (size_t s = 0; s < std::size(steps); ++s) {
+            const Picture& p = *steps[s].picture;
+            const AffineTransform toTexel =
+                AffineTransform::translation(-p.side / 2.f, -p.side / 2.f)
+                    .then(AffineTransform::scaling(scale, scale))
+                    .then(AffineTransform::rotationClockwise(33))
+                    .then(AffineTransform::translation(kW / 2.f + 0.3f, kH / 2.f + 0.6f))
+                    .inverted();
             for (const BlitOp op : {BlitOp::Over, BlitOp::Add}) {
                 std::vector<uint32_t> kept = background, unknown = background;
-                blitAffine({kept.data(), kW, kH}, steps[s].image->data(), kSide, kSide,
-                           toSurface.inverted(), whole, whole, op, 256, Color3B::white(),
-                           steps[s].identity);
-                blitAffine({unknown.data(), kW, kH}, steps[s].image->data(), kSide, kSide,
-                           toSurface.inverted(), whole, whole, op, 256);
+                blitAffine({kept.data(), kW, kH}, p.pixels.data(), p.side, p.side, toTexel, whole,
+                           whole, op, 256, Color3B::white(), steps[s].identity);
+                blitAffine({unknown.data(), kW, kH}, p.pixels.data(), p.side, p.side, toTexel,
+                           whole, whole, op, 256);
                 ASSERT_NE(unknown, background);
                 EXPECT_EQ(kept, unknown) << "scale " << scale << " step " << s << " op " << int(op);
             }
