@@ -206,7 +206,13 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         const Color3B& t = draw.tint;
         const ImageIdentity identity{texture->serial(), texture->version(),
                                      tinted ? 1u << 24 | t.r << 16 | t.g << 8 | t.b : 0u};
-        if (clip_.empty()) {
+        // A draw wholly inside the clip (a particle inside its own damage) is drawn in one go:
+        // the clip's boxes do not overlap, so it is when the parts of it they hold fill it.
+        int64_t inside = 0;
+        for (const pixman_box32_t& c : clip_)
+            inside += int64_t(std::max(0, std::min(c.x2, x1) - std::max(c.x1, x0))) *
+                      std::max(0, std::min(c.y2, y1) - std::max(c.y1, y0));
+        if (clip_.empty() || inside == int64_t(x1 - x0) * (y1 - y0)) {
             blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box, box,
                        *turnedOp, alpha, tint, identity);
         } else {
