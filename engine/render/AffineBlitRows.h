@@ -56,7 +56,7 @@ inline void narrow(double start, double step, double inverse, double lo, double 
 // in the copy too: a transparent source leaves the target exactly as it was, whatever the
 // operator, so they need not be told apart.
 constexpr int kBorder = 4, kMostPaddedSide = 64;
-constexpr size_t kMostKeptTexels = size_t(4) << 20;  // all kept copies together: 16 MB
+constexpr size_t kMostKeptTexels = size_t(2) << 20;  // all kept copies together: 8 MB
 
 // The copies of the images drawn last are kept, by identity (a stroke prints one stamp a
 // thousand times, a particle system one texture). A small image of unknown identity is copied
