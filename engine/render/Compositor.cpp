@@ -242,11 +242,16 @@ struct Compositor::Impl {
     }
 
     // In a frame that draws much, a backdrop is made of the unchanged first nodes when they
-    // write at least a surface's worth of pixels more than the backdrop held (so a backdrop is
-    // not redone for a small gain, nor on a still screen where little is drawn).
-    size_t refreshBackdrop(size_t held) {
+    // write at least a surface's worth of pixels more than the backdrop held, and the same
+    // nodes were the unchanged lead in the frame before too (so a backdrop is not redone for a
+    // small gain, nor on a still screen where little is drawn, nor every other frame under
+    // something early in the drawing order that keeps changing).
+    size_t lastLead = 0;
+    size_t refreshBackdrop(size_t held, bool drawsMuch) {
         const size_t lead = unchangedLead();
-        if (lead <= held || lead >= current.size()) return held;
+        const bool kept = lead == lastLead;
+        lastLead = lead;
+        if (!drawsMuch || !kept || lead <= held || lead >= current.size()) return held;
         long extra = 0;
         for (size_t i = held; i < lead; ++i) {
             const pixman_box32_t& w = current[i].writes;
@@ -414,8 +419,7 @@ void Compositor::renderFrame(Surface& surface) {
         for (int i = 0; i < n; ++i)
             s.drawnPixels += long(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
         const long all = long(surface.width) * surface.height;
-        size_t held = s.backdropHeld();
-        if (s.drawnPixels * 4 >= all) held = s.refreshBackdrop(held);
+        const size_t held = s.refreshBackdrop(s.backdropHeld(), s.drawnPixels * 4 >= all);
         if (s.drawnPixels * 2 > all) {
             // Mostly changed: drawing it whole costs less than clipping to many pieces.
             s.drawnPixels = all;
