@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -100,7 +101,7 @@ const Image* padded(const Image& img, const ImageIdentity& identity, const ClipB
     }
     thread_local PaddedCopy kept[16];
     thread_local ImageIdentity seen[8];  // big images drawn once, not copied yet
-    thread_local int nextSeen = 0;
+    thread_local size_t nextSeen = 0;
     thread_local uint64_t uses = 0;
     for (PaddedCopy& c : kept)
         if (c.identity == identity && c.width == img.width && c.height == img.height) {
