@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -56,7 +57,7 @@ inline void narrow(double start, double step, double inverse, double lo, double 
 // in the copy too: a transparent source leaves the target exactly as it was, whatever the
 // operator, so they need not be told apart.
 constexpr int kBorder = 4, kMostPaddedSide = 64;
-constexpr size_t kMostKeptTexels = size_t(4) << 20;  // all kept copies together: 16 MB
+constexpr size_t kMostKeptTexels = size_t(2) << 20;  // all kept copies together: 8 MB
 
 // The copies of the images drawn last are kept, by identity (a stroke prints one stamp a
 // thousand times, a particle system one texture). A small image of unknown identity is copied
@@ -100,7 +101,7 @@ const Image* padded(const Image& img, const ImageIdentity& identity, const ClipB
     }
     thread_local PaddedCopy kept[16];
     thread_local ImageIdentity seen[8];  // big images drawn once, not copied yet
-    thread_local int nextSeen = 0;
+    thread_local size_t nextSeen = 0;
     thread_local uint64_t uses = 0;
     for (PaddedCopy& c : kept)
         if (c.identity == identity && c.width == img.width && c.height == img.height) {
