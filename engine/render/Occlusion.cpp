@@ -33,6 +33,14 @@ bool unscaled(const AffineTransform& t) {
            std::fabs(t.c) < kNear;
 }
 
+long pixels(const pixman_region32_t& r) {
+    int n = 0;
+    const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
+    long sum = 0;
+    for (int i = 0; i < n; ++i) sum += long(b[i].x2 - b[i].x1) * (b[i].y2 - b[i].y1);
+    return sum;
+}
+
 }  // namespace
 
 Occlusion::Occlusion() {
@@ -79,15 +87,28 @@ void Occlusion::add(size_t index, const pixman_box32_t& writes, const pixman_box
     if (!empty(replaced) && solids_.size() < kMostSolids) solids_.push_back(replaced);
 }
 
-// What of the draw's box, inside the frame's clip, the boxes in `hiders_` leave.
+// What of the draw's box, inside the frame's clip, the boxes in `hiders_` leave; false when
+// nothing.
 bool Occlusion::seenAround(const pixman_box32_t& writes, const pixman_region32_t* clip) {
     pixman_box32_t box = writes;
     pixman_region32_reset(&seen_, &box);
     if (clip) pixman_region32_intersect(&seen_, &seen_, const_cast<pixman_region32_t*>(clip));
+    insidePixels_ = pixels(seen_);
     pixman_region32_fini(&hidden_);
     pixman_region32_init_rects(&hidden_, hiders_.data(), int(hiders_.size()));
     pixman_region32_subtract(&seen_, &seen_, &hidden_);
     return pixman_region32_not_empty(&seen_);
+}
+
+template <typename Keep>
+bool Occlusion::keepHiders(const pixman_box32_t& writes, const pixman_region32_t* clip, Keep keep) {
+    const size_t before = hiders_.size();
+    hiders_.erase(std::remove_if(hiders_.begin(), hiders_.end(),
+                                 [&](const pixman_box32_t& s) { return !keep(s); }),
+                  hiders_.end());
+    if (hiders_.empty()) return false;
+    if (hiders_.size() < before) seenAround(writes, clip);
+    return true;
 }
 
 Occlusion::Clip Occlusion::narrow(PixmanPainter& painter, size_t index,
@@ -100,16 +121,13 @@ Occlusion::Clip Occlusion::narrow(PixmanPainter& painter, size_t index,
     for (uint32_t k = 0; k < look.solidsAfter; ++k)
         if (hidden(solids_[k], w) > 0) hiders_.push_back(solids_[k]);
     if (!seenAround(w, clip)) return Clip::Hidden;
-    // Seen in part: kept out only where it pays, away from a copy's rows only whole rows.
-    const auto worthIt = [&](const pixman_box32_t& s) {
-        return hidden(s, w) >= kLeastHidden && (!look.copied || (s.x1 <= w.x1 && s.x2 >= w.x2));
-    };
-    const size_t before = hiders_.size();
-    hiders_.erase(std::remove_if(hiders_.begin(), hiders_.end(),
-                                 [&](const pixman_box32_t& s) { return !worthIt(s); }),
-                  hiders_.end());
-    if (hiders_.empty()) return Clip::Kept;
-    if (hiders_.size() < before) seenAround(w, clip);
+    // Seen in part: boxes are kept out only where it pays. Out of a copy, boxes inside its rows
+    // are kept out only when they hide at least half of it, else only whole rows.
+    const auto many = [&](const pixman_box32_t& s) { return hidden(s, w) >= kLeastHidden; };
+    if (!keepHiders(w, clip, many)) return Clip::Kept;
+    const auto across = [&](const pixman_box32_t& s) { return s.x1 <= w.x1 && s.x2 >= w.x2; };
+    if (look.copied && 2 * pixels(seen_) > insidePixels_ && !keepHiders(w, clip, across))
+        return Clip::Kept;
     painter.setClip(&seen_);
     return Clip::Narrowed;
 }

@@ -35,8 +35,8 @@ class Occlusion {
     // Draw `index`, told after every later one: the pixels it may write, those it surely
     // replaces (either may be empty), and the transform of the node drawn.
     // A node drawn neither scaled nor turned (a picture at its own size) is copied at the speed
-    // of memory, which a clip around a box inside it slows more than the pixels left out save
-    // (each row cut in two): only whole rows of it are kept out, unless nothing of it is seen.
+    // of memory, which a clip around a box inside it slows (its rows cut in pieces): unless the
+    // boxes hide at least half of it, only the whole rows they hide are kept out of it.
     void add(size_t index, const pixman_box32_t& writes, const pixman_box32_t& solid,
              const AffineTransform& toSurface);
 
@@ -55,17 +55,21 @@ class Occlusion {
         pixman_box32_t writes;  // within the area
         uint32_t solidsAfter;   // how many of `solids_` the later draws gave
         Seen seen;
-        bool copied;  // only whole rows are kept out of it, unless it is all hidden
+        bool copied;  // drawn at the speed of memory
     };
     static long hidden(const pixman_box32_t& solid, const pixman_box32_t& writes);
     bool seenAround(const pixman_box32_t& writes, const pixman_region32_t* clip);
+    template <typename Keep>
+    bool keepHiders(const pixman_box32_t& writes, const pixman_region32_t* clip, Keep keep);
 
     bool on_ = true;
     pixman_box32_t area_{0, 0, 0, 0};
     std::vector<pixman_box32_t> solids_;  // from the last draw back
     std::vector<Look> looks_;
-    std::vector<pixman_box32_t> hiders_;  // scratch of narrow()
-    pixman_region32_t seen_, hidden_;     // scratch of narrow()
+    // scratch of narrow()
+    std::vector<pixman_box32_t> hiders_;
+    pixman_region32_t seen_, hidden_;
+    long insidePixels_ = 0;  // of the draw's box inside the frame's clip
 };
 
 }  // namespace engine

@@ -66,10 +66,18 @@ TEST(OcclusionClip, KeepsOutWhatLaterOpaqueBoxesHide) {
         EXPECT_TRUE(n.filled(10, 10));
     }
     {
-        SCOPED_TRACE("a copied draw keeps boxes inside its rows");
+        SCOPED_TRACE("a copied draw keeps a box hiding a quarter of it");
         const Narrowing n = narrowFirst(all, kUnscaled, {{50, 40, 150, 120}});
         EXPECT_EQ(n.clip, Occlusion::Clip::Kept);
         EXPECT_TRUE(n.filled(100, 80));
+    }
+    {
+        SCOPED_TRACE("a copied draw mostly hidden is cut around the box");
+        const Narrowing n = narrowFirst(all, kUnscaled, {{20, 20, 180, 140}});  // 60 %
+        EXPECT_EQ(n.clip, Occlusion::Clip::Narrowed);
+        EXPECT_FALSE(n.filled(100, 80));
+        EXPECT_TRUE(n.filled(19, 80));
+        EXPECT_TRUE(n.filled(180, 80));
     }
     {
         SCOPED_TRACE("a copied draw loses the whole rows a box hides");
