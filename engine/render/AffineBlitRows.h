@@ -90,8 +90,10 @@ const Image* padded(const Image& img, const ImageIdentity& identity, const ClipB
     const size_t texels = size_t(img.width + 2 * kBorder) * size_t(img.height + 2 * kBorder);
     if (identity.serial == 0) {
         if (!small) return nullptr;
-        const int64_t drawn = int64_t(std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0)) *
-                              (std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
+        // a clip box beside the draw meets none of it (two negative sides are no area)
+        const int64_t drawn =
+            int64_t(std::max(0, std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0))) *
+            std::max(0, std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
         // copying costs a fraction of drawing a pixel: worth it unless the drawing is much
         // smaller
         if (int64_t(texels) > 2 * drawn) return nullptr;

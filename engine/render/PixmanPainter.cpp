@@ -6,6 +6,7 @@
 
 #include "engine/render/AffineBlit.h"
 #include "engine/render/BlendModes.h"
+#include "engine/render/PlainBlit.h"
 #include "engine/render/ScaledBlit.h"
 #include "engine/render/TintCache.h"
 #include "engine/texture/Texture.h"
@@ -224,26 +225,37 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         return;
     }
 
-    // Scaled, unturned pictures (a zoomed screen's full-window layers): pixman's own pixels,
-    // each image row scaled once instead of four taps per pixel. Without AVX2 pixman is quicker.
-    if (op == PIXMAN_OP_OVER && axisAligned && !plainCopy &&
-        widestScaledCode() != ScaledCode::Portable) {
+    // Unturned "over" draws, scaled or not, by our own rows (without AVX2 pixman is quicker):
+    // pixman's pixels, from the alpha its solid mask holds; a picture known opaque drawn at full
+    // opacity replaces what is under it, as below.
+    const bool ownRows = op == PIXMAN_OP_OVER && axisAligned && !tintWhileDrawing &&
+                         widestScaledCode() != ScaledCode::Portable;
+    const bool masked = opacity < 1;
+    const uint32_t maskAlpha = masked ? channel16(opacity) >> 8 : 255;
+    const ScaledOp rowOp = !masked && texture->opaque() ? ScaledOp::Replace : ScaledOp::Over;
+    thread_local std::vector<ClipBox> clips;  // kept: a frame allocates nothing
+    if (ownRows) {
+        clips.clear();
+        if (clip_.empty()) clips.push_back({0, 0, width_, height_});
+        for (const pixman_box32_t& c : clip_) clips.push_back({c.x1, c.y1, c.x2, c.y2});
+    }
+    // Unscaled pictures (a bus, its children, its wheels): clear runs skipped, opaque ones
+    // copied.
+    if (ownRows && plainCopy) {
+        blitPlain({pixels_, width_, height_}, sourcePixels, texture->width(), texture->height(),
+                  int(std::lround(m.tx)), int(std::lround(m.ty)), {x0, y0, x1, y1}, clips.data(),
+                  clips.size(), rowOp, maskAlpha);
+        return;
+    }
+    // Scaled ones (a zoomed screen's full-window layers): each image row scaled once instead
+    // of four taps per pixel.
+    if (ownRows) {
         const AffineTransform corner =
             AffineTransform::translation(float(x0), float(y0)).then(toTexel);
         if (const auto sampling = scaledSampling(corner, x1 - x0, y1 - y0)) {
-            // the alpha pixman's solid mask holds; a picture known opaque drawn at full
-            // opacity replaces what is under it, as below
-            const bool masked = opacity < 1;
-            const uint32_t alpha = masked ? channel16(opacity) >> 8 : 255;
-            const ScaledOp scaledOp =
-                !masked && texture->opaque() ? ScaledOp::Replace : ScaledOp::Over;
-            thread_local std::vector<ClipBox> clips;  // kept: a frame allocates nothing
-            clips.clear();
-            if (clip_.empty()) clips.push_back({0, 0, width_, height_});
-            for (const pixman_box32_t& c : clip_) clips.push_back({c.x1, c.y1, c.x2, c.y2});
             blitScaled({pixels_, width_, height_}, sourcePixels, texture->width(),
                        texture->height(), *sampling, {x0, y0, x1, y1}, clips.data(), clips.size(),
-                       scaledOp, alpha);
+                       rowOp, maskAlpha);
             return;
         }
     }

@@ -12,6 +12,10 @@
 namespace engine::scaled {
 namespace {
 
+using blit::div255;
+using blit::over;
+using blit::packed;
+
 // The table: columns in pairs ("lanes", a 16-byte half of a register each). A lane's texels are
 // loaded from one place (a window of four texels, which holds both columns' taps when the image
 // is grown or shrunk to no less than half) or from two (two texels for each column); a byte
@@ -104,18 +108,6 @@ void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, u
         scaleRowAs<false>(row, lanes, first, count, out);
 }
 
-inline __m256i div255(__m256i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
-    return _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
-
-// s + d * (255 - alpha) / 255, channels in 16-bit lanes, `d` four target pixels' bytes.
-inline __m256i over(__m256i s, __m128i d) {
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-    return _mm256_add_epi16(
-        s, div255(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(d),
-                                     _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))));
-}
-
 // Eight filtered pixels (two registers of four, 16-bit channels) onto eight target pixels, or
 // onto the first `count` of them: times opacity / 255 when `masked`, then replacing or "over"
 // them, rounded as the portable code does. Over, a wholly clear run leaves the target as it is
@@ -123,9 +115,6 @@ inline __m256i over(__m256i s, __m128i d) {
 template <ScaledOp op, bool masked, bool partial>
 inline void put8(__m256i first, __m256i second, uint32_t* target, __m256i opacity,
                  [[maybe_unused]] int count = 8) {
-    const auto packed = [](__m256i a, __m256i b) {
-        return _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xd8);
-    };
     __m256i own = _mm256_set1_epi32(-1);
     if constexpr (partial)
         own =

@@ -18,6 +18,10 @@
 namespace engine::scaled {
 namespace {
 
+using blit::div255;
+using blit::over;
+using blit::packed;
+
 // The table: columns in groups of eight. When every group's taps lie within sixteen texels
 // (the image grown, or shrunk to no less than half), a group's texels are one 64-byte load, a
 // byte permute pairs each column's taps channel by channel and one multiply-add of unsigned
@@ -133,28 +137,12 @@ inline __m512i filtered(__m512i top, __m512i bottom, __m512i multiplier) {
         _mm512_add_epi16(weighing == Weighing::FromBottom ? bottom : top, part), 7);
 }
 
-inline __m512i div255(__m512i t) {  // t / 255 rounded: (t + 128) * 257 >> 16
-    return _mm512_mulhi_epu16(_mm512_add_epi16(t, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
-}
-
-// s + d * (255 - alpha) / 255, channels in 16-bit lanes, `d` eight target pixels' bytes.
-inline __m512i over(__m512i s, __m256i d) {
-    const __m512i alpha = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xff), 0xff);
-    return _mm512_add_epi16(
-        s, div255(_mm512_mullo_epi16(_mm512_cvtepu8_epi16(d),
-                                     _mm512_sub_epi16(_mm512_set1_epi16(255), alpha))));
-}
-
 // Sixteen filtered pixels (two registers of eight, 16-bit channels) onto the target pixels
 // `own` picks: times opacity / 255 when `masked`, then replacing or "over" them, rounded as the
 // portable code does. Over, a wholly clear run leaves the target as it is and a wholly opaque
 // one replaces it, which is what blending them gives.
 template <ScaledOp op, bool masked>
 inline void put16(__m512i first, __m512i second, uint32_t* target, __m512i opacity, __mmask16 own) {
-    const auto packed = [](__m512i a, __m512i b) {
-        return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7),
-                                        _mm512_packus_epi16(a, b));
-    };
     if constexpr (masked) {
         first = div255(_mm512_mullo_epi16(first, opacity));
         second = div255(_mm512_mullo_epi16(second, opacity));

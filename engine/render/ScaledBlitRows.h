@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/BlitArithmetic.h"
 #include "engine/render/ScaledBlit.h"
 
 namespace engine::scaled {
@@ -54,25 +55,9 @@ inline uint32_t filtered(const uint16_t* top, const uint16_t* bottom, uint32_t w
     return p;
 }
 
-inline uint32_t mulDiv255(uint32_t x, uint32_t a) {  // each channel x * a / 255, rounded
-    uint32_t rb = (x & 0xff00ffu) * a + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-    uint32_t ag = ((x >> 8) & 0xff00ffu) * a + 0x800080u;
-    ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
-    return rb | ag;
-}
-
-inline uint32_t addSaturated(uint32_t d, uint32_t s) {
-    uint32_t rb = (d & 0xff00ffu) + (s & 0xff00ffu);
-    rb = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xff00ffu;
-    uint32_t ag = ((d >> 8) & 0xff00ffu) + ((s >> 8) & 0xff00ffu);
-    ag = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xff00ffu;
-    return rb | (ag << 8);
-}
-
 inline void blendPixel(uint32_t& d, uint32_t s, ScaledOp op, uint32_t opacity) {
-    if (opacity != 255) s = mulDiv255(s, opacity);
-    d = op == ScaledOp::Replace ? s : addSaturated(s, mulDiv255(d, 255 - (s >> 24)));
+    if (opacity != 255) s = blit::mulDiv255(s, opacity);
+    d = op == ScaledOp::Replace ? s : blit::over(s, d);
 }
 
 inline void blendRowOneByOne(const uint16_t* top, const uint16_t* bottom, uint32_t wb,
