@@ -122,11 +122,11 @@ Occlusion::Clip Occlusion::narrow(PixmanPainter& painter, size_t index,
         if (hidden(solids_[k], w) > 0) hiders_.push_back(solids_[k]);
     if (!seenAround(w, clip)) return Clip::Hidden;
     // Seen in part: boxes are kept out only where it pays. Out of a copy, boxes inside its rows
-    // are kept out only when they hide at least half of it, else only whole rows.
+    // are kept out only when they hide at least a third of it, else only whole rows.
     const auto many = [&](const pixman_box32_t& s) { return hidden(s, w) >= kLeastHidden; };
     if (!keepHiders(w, clip, many)) return Clip::Kept;
     const auto across = [&](const pixman_box32_t& s) { return s.x1 <= w.x1 && s.x2 >= w.x2; };
-    if (look.copied && 2 * pixels(seen_) > insidePixels_ && !keepHiders(w, clip, across))
+    if (look.copied && 3 * pixels(seen_) > 2 * insidePixels_ && !keepHiders(w, clip, across))
         return Clip::Kept;
     painter.setClip(&seen_);
     return Clip::Narrowed;

@@ -36,7 +36,7 @@ class Occlusion {
     // replaces (either may be empty), and the transform of the node drawn.
     // A node drawn neither scaled nor turned (a picture at its own size) is copied at the speed
     // of memory, which a clip around a box inside it slows (its rows cut in pieces): unless the
-    // boxes hide at least half of it, only the whole rows they hide are kept out of it.
+    // boxes hide at least a third of it, only the whole rows they hide are kept out of it.
     void add(size_t index, const pixman_box32_t& writes, const pixman_box32_t& solid,
              const AffineTransform& toSurface);
 
