@@ -5,8 +5,8 @@
 // scaled, changed picture, opacity, tint, visibility, order or children, or whose content
 // changed (particles, labels, canvases), clipped to their union; a frame in which nothing
 // changed draws nothing. When much changes over layers that stay as they are, those layers are
-// kept drawn in a copy of the surface and restored from it. The pixels are always those of a
-// full redraw.
+// kept drawn in a copy of the surface and restored from it. What later opaque pictures cover is
+// not drawn under them (Occlusion.h). The pixels are always those of a full redraw.
 #include <cstdint>
 #include <memory>
 #include <string>
