@@ -9,6 +9,7 @@
 
 #include "engine/base/DrawChanges.h"
 #include "engine/core/Director.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/PixmanPainter.h"
 #include "engine/render/TintCache.h"
 #include "engine/render/Transitions.h"
@@ -47,7 +48,6 @@ struct Drawn {
     pixman_box32_t solid;   // the pixels it surely replaces (opaque and unturned), or empty
     Node* node;             // this frame only
     uint32_t pieceFrom, pieceCount;  // its separate pieces, when it told them
-    bool hidden;                     // wholly under a later solid box: not drawn
     bool same(const Drawn& o) const {
         return pieceCount == o.pieceCount && toSurface == o.toSurface && opacity == o.opacity &&
                changes == o.changes && picture == o.picture && box.x1 == o.box.x1 &&
@@ -145,8 +145,9 @@ struct Compositor::Impl {
 
     std::vector<pixman_box32_t> previousPieces, currentPieces;
     std::vector<Rect> pieces;  // scratch
-    // scratch of draw() and findDamage(), kept so a frame allocates nothing
-    std::vector<const pixman_box32_t*> solids;
+    bool occluding = true;
+    Occlusion occlusion;
+    // scratch of findDamage(), kept so a frame allocates nothing
     std::vector<char> kept;
     std::vector<size_t> oldPlace, newPlace, oldOrder;
 
@@ -167,20 +168,20 @@ struct Compositor::Impl {
                                    node->pictureVersion(), pixelBox(bounds, width, height),
                                    writeBox(bounds, width, height),
                                    solidBox(node->opaqueBounds(toSurface, opacity), width, height),
-                                   node, from, uint32_t(currentPieces.size()) - from, false});
+                                   node, from, uint32_t(currentPieces.size()) - from});
             });
     }
 
     // Draws the frame's first `end` nodes over `area` (their extents): from the last one that
     // covers all of it with solid pixels (then without a clear), or else from the backdrop when
-    // it holds the first `held` of them, leaving out every node wholly under a later solid one.
-    // The pixels are those of clearing and drawing every node.
+    // it holds the first `held` of them, leaving out what later solid nodes hide. The pixels are
+    // those of clearing and drawing every node.
     // With a clip `region`, nodes that draw nothing inside it are not asked to draw.
     void draw(PixmanPainter& painter, const pixman_box32_t& area, pixman_region32_t* region,
               size_t end, size_t held = 0) {
         size_t start = 0;
         bool clear = true;
-        for (size_t i = end; i-- > 0;)
+        for (size_t i = end; occluding && i-- > 0;)
             if (contains(current[i].solid, area)) {
                 start = i;
                 clear = false;
@@ -188,25 +189,22 @@ struct Compositor::Impl {
             }
         const bool restore = held > start;
         if (restore) start = held;
-        solids.clear();  // of the nodes after the one looked at
-        for (size_t i = end; i-- > start;) {
-            Drawn& d = current[i];
-            d.hidden = !emptyBox(d.writes) &&
-                       std::any_of(solids.begin(), solids.end(),
-                                   [&](const pixman_box32_t* s) { return contains(*s, d.writes); });
-            if (!emptyBox(d.solid)) solids.push_back(&d.solid);
-        }
+        occlusion.start(end - start, area, occluding);
+        for (size_t i = end; i-- > start;)
+            occlusion.add(i - start, current[i].writes, current[i].solid, current[i].toSurface);
         if (restore)
             copyBackdrop(painter.pixels(), region);
         else if (clear)
             painter.fill(kBlack);
         for (size_t i = start; i < end; ++i) {
             Drawn& d = current[i];
-            if (d.hidden) continue;
             if (region && (emptyBox(d.writes) || pixman_region32_contains_rectangle(
                                                      region, &d.writes) == PIXMAN_REGION_OUT))
                 continue;
+            const Occlusion::Clip clip = occlusion.narrow(painter, i - start, region);
+            if (clip == Occlusion::Clip::Hidden) continue;
             d.node->draw(painter, d.toSurface, d.opacity);
+            if (clip == Occlusion::Clip::Narrowed) painter.setClip(region);
         }
     }
 
@@ -351,6 +349,8 @@ void Compositor::setDamageTracking(bool on) {
     impl_->tracking = on;
     impl_->valid = false;
 }
+
+void Compositor::setOcclusion(bool on) { impl_->occluding = on; }
 
 long Compositor::lastDrawnPixels() const { return impl_->drawnPixels; }
 

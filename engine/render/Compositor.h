@@ -34,6 +34,9 @@ class Compositor {
     void renderFrame(Surface& surface);
     // On by default; off, every frame is drawn whole (for checks and benchmarks).
     void setDamageTracking(bool on);
+    // On by default: what later opaque pictures hide is not drawn (the same pixels). Off, every
+    // node is drawn whole (for checks and benchmarks).
+    void setOcclusion(bool on);
     // Pixels the last renderFrame drew (0 when nothing had changed).
     long lastDrawnPixels() const;
 
