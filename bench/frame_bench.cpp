@@ -123,7 +123,10 @@ void FrameCosts(benchmark::State& state, const Row& row) {
     engine::Compositor tracked, whole;
     whole.setDamageTracking(false);
     engine::Surface trackedFrame, wholeFrame;
+    // Both surfaces are made (and their pages supplied by the kernel) before the timing: the
+    // rows compare frames of a running game, not its first one.
     tracked.renderFrame(trackedFrame);
+    whole.renderFrame(wholeFrame);
     const size_t bytes = size_t(size.width) * size_t(size.height) * 4;
     const int copies = std::max(layers, 1);
     std::vector<uint8_t> from(bytes * copies, 0x5a), to(bytes * copies);
