@@ -264,7 +264,7 @@ inline void drawRunInside(uint32_t* d, const Image& img, int32_t u, int32_t v, i
 #ifdef __AVX512BW__
 // drawRunInside sixteen pixels at a time, in registers twice as wide: pixels 4k and 4k + 1 of
 // a group in one register's k-th 128 bits, 4k + 2 and 4k + 3 in another's. A run's last
-// pixels, fewer than sixteen, are left to the eight-pixel code (the same values).
+// pixels, fewer than sixteen, take one more step under a mask, or the eight-pixel code.
 // (The masked forms of shifts, broadcasts and inserts, all lanes set, stand in for the plain
 // ones, whose undefined pass-through this compiler takes for an uninitialised value.)
 constexpr __mmask16 kAll = 0xffff;
@@ -295,14 +295,17 @@ inline void drawRunInsideWide(uint32_t* d, const Image& img, int32_t u, int32_t 
         _mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(_mm512_set1_epi32(dv), lanes));
     const __m512i stepU = _mm512_set1_epi32(int32_t(uint32_t(du) * 16));
     const __m512i stepV = _mm512_set1_epi32(int32_t(uint32_t(dv) * 16));
-    for (; count >= 16; count -= 16, d += 16) {
+    // Sixteen pixels from `d`, those of the lanes in `own` written: the target is read and
+    // written under the mask, so lanes past a run's end touch nothing.
+    const auto sixteen = [&](uint32_t * d, __m512i uu, __m512i vv, __mmask16 own)
+        __attribute__((always_inline)) {
         alignas(64) uint32_t at[16];
         _mm512_store_si512(
             at, _mm512_add_epi32(_mm512_mullo_epi32(_mm512_maskz_srai_epi32(kAll, vv, 16), width),
                                  _mm512_maskz_srai_epi32(kAll, uu, 16)));
         const __m512i fu = _mm512_and_si512(_mm512_maskz_srli_epi32(kAll, uu, 1), weightBits);
         const __m512i fv = _mm512_and_si512(_mm512_maskz_srli_epi32(kAll, vv, 1), weightBits);
-        const __m512i dst = _mm512_loadu_si512(d);
+        const __m512i dst = own == kAll ? _mm512_loadu_si512(d) : _mm512_maskz_loadu_epi32(own, d);
         const auto half = [&](int k, __m512i spread, __m512i under) __attribute__((always_inline)) {
             const auto pair =
                 [](const uint32_t* row, uint32_t i, uint32_t j) __attribute__((always_inline)) {
@@ -340,12 +343,30 @@ inline void drawRunInsideWide(uint32_t* d, const Image& img, int32_t u, int32_t 
         __m512i out = _mm512_packus_epi16(half(0, spreadA, _mm512_unpacklo_epi8(dst, zero)),
                                           half(2, spreadB, _mm512_unpackhi_epi8(dst, zero)));
         if constexpr (op == BlitOp::Add) out = _mm512_adds_epu8(out, dst);
-        _mm512_storeu_si512(d, out);
+        if (own == kAll)
+            _mm512_storeu_si512(d, out);
+        else
+            _mm512_mask_storeu_epi32(d, own, out);
+    };
+    for (; count >= 16; count -= 16, d += 16) {
+        sixteen(d, uu, vv, kAll);
         uu = _mm512_add_epi32(uu, stepU), vv = _mm512_add_epi32(vv, stepV);
     }
-    if (count > 0)
-        drawRunInside<op, plain>(d, img, _mm512_cvtsi512_si32(uu), _mm512_cvtsi512_si32(vv), du, dv,
-                                 count, scale);
+    // The last pixels, fewer than sixteen: eight or fewer are left to the eight-pixel code (the
+    // same values), more take one more step, the spare lanes repeating the last pixel (its taps
+    // are inside) and not written.
+    if (count <= 8) {
+        if (count > 0)
+            drawRunInside<op, plain>(d, img, _mm512_cvtsi512_si32(uu), _mm512_cvtsi512_si32(vv), du,
+                                     dv, count, scale);
+        return;
+    }
+    const __m512i k = _mm512_maskz_min_epi32(kAll, lanes, _mm512_set1_epi32(count - 1));
+    const auto along = [&](__m512i from, int32_t step) __attribute__((always_inline)) {
+        return _mm512_add_epi32(_mm512_set1_epi32(_mm512_cvtsi512_si32(from)),
+                                _mm512_mullo_epi32(_mm512_set1_epi32(step), k));
+    };
+    sixteen(d, along(uu, du), along(vv, dv), __mmask16((1u << count) - 1));
 }
 #endif
 #else
