@@ -3,11 +3,14 @@
 // into a non-zero exit, so a benchmark that finds no pictures never reports a time.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Trace.h"
 
@@ -44,6 +47,19 @@ class MissingAssets {
   private:
     std::set<std::string> files_;
 };
+
+// The memory-bound floor drawing is held against: `frames` frames of w x h pixels copied, one
+// after the other, per iteration.
+inline void copyFrames(benchmark::State& state, int w, int h, int frames = 1) {
+    const size_t frame = size_t(w) * size_t(h);
+    std::vector<uint32_t> from(frame * frames, 0x80402010u), to(from.size());
+    for (auto _ : state) {
+        for (int i = 0; i < frames; ++i)
+            std::memcpy(to.data() + i * frame, from.data() + i * frame, frame * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
 
 // Runs the registered benchmarks; exit status 1 when one of them failed.
 inline int runAll(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/render/PlainBlit.h"
 
 using namespace engine;
@@ -63,14 +64,7 @@ void pixman(benchmark::State& state, uint32_t opacity) {
     pixman_image_unref(dst);
 }
 
-void BM_Memcpy_OneFrame(benchmark::State& state) {
-    std::vector<uint32_t> from(size_t(kW) * kH, 0x80402010u), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_Memcpy_OneFrame(benchmark::State& state) { bench::copyFrames(state, kW, kH); }
 
 }  // namespace
 

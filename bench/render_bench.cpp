@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Compositor.h"
@@ -93,16 +94,7 @@ void frame(benchmark::State& state, bool turned) {
 void BM_Frame_SixLayersFortySprites(benchmark::State& state) { frame(state, false); }
 void BM_Frame_SixLayersFortyTurnedSprites(benchmark::State& state) { frame(state, true); }
 
-void BM_Memcpy_SixFrames(benchmark::State& state) {
-    std::vector<uint32_t> from(size_t(kW) * kH * 6, 0x80402010u), to(from.size());
-    for (auto _ : state) {
-        for (int i = 0; i < 6; ++i)
-            std::memcpy(to.data() + size_t(i) * kW * kH, from.data() + size_t(i) * kW * kH,
-                        size_t(kW) * kH * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_Memcpy_SixFrames(benchmark::State& state) { bench::copyFrames(state, kW, kH, 6); }
 
 // One stamp as the drawing board makes it: a fresh sprite with the brush's texture, scale,
 // colour and blending, turned at random, drawn into the canvas at once.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/render/PixmanPainter.h"
 #include "engine/render/ScaledBlit.h"
@@ -28,8 +29,7 @@ Texture* picture(bool opaque) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const float d = kH * 0.5f + 40 * std::sin(x * 0.01f) - y;  // above the line: > 0
-            const uint32_t a =
-                opaque || d < 0 ? 255 : d > 24 ? 0 : uint32_t(255 * (24 - d) / 24);
+            const uint32_t a = opaque || d < 0 ? 255 : d > 24 ? 0 : uint32_t(255 * (24 - d) / 24);
             const uint32_t r = ((x + y) & 255) * a / 255, g = (y & 255) * a / 255;
             pixels[size_t(y) * kW + x] = a << 24 | r << 16 | g << 8 | (a / 2);
         }
@@ -107,14 +107,7 @@ void code(benchmark::State& state, ScaledCode code, float zoom) {
     }
 }
 
-void BM_Memcpy_OneFrame(benchmark::State& state) {
-    std::vector<uint32_t> from(size_t(kW) * kH, 0x80402010u), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_Memcpy_OneFrame(benchmark::State& state) { bench::copyFrames(state, kW, kH); }
 
 }  // namespace
 

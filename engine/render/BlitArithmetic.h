@@ -4,6 +4,9 @@
 // left of the target, saturated. One pixel at a time for the portable code, and with AVX2 and
 // AVX-512 for the files compiled with them. Included by the blit files only.
 #include <cstdint>
+#include <type_traits>
+
+#include "engine/render/ScaledBlit.h"  // ScaledOp
 
 #if defined(__AVX2__)
 #include <immintrin.h>
@@ -29,6 +32,19 @@ inline uint32_t addSaturated(uint32_t d, uint32_t s) {
 
 inline uint32_t over(uint32_t s, uint32_t d) {
     return addSaturated(s, mulDiv255(d, 255 - (s >> 24)));
+}
+
+// Calls run(op, masked) with the operator and "masked" (opacity below 255) as compile-time
+// constants, so each code makes its rows once for every choice and none inside them.
+template <class Run>
+inline void withChoices(ScaledOp op, uint32_t opacity, Run&& run) {
+    using Replace = std::integral_constant<ScaledOp, ScaledOp::Replace>;
+    using Over = std::integral_constant<ScaledOp, ScaledOp::Over>;
+    const bool masked = opacity != 255;
+    if (op == ScaledOp::Replace)
+        masked ? run(Replace{}, std::true_type{}) : run(Replace{}, std::false_type{});
+    else
+        masked ? run(Over{}, std::true_type{}) : run(Over{}, std::false_type{});
 }
 
 #if defined(__AVX2__)

@@ -57,13 +57,12 @@ void rowAs(uint32_t* target, const uint32_t* source, int count, uint32_t opacity
 }
 
 void row(uint32_t* target, const uint32_t* source, int count, ScaledOp op, uint32_t opacity) {
-    const bool masked = opacity != 255;
-    if (op == ScaledOp::Replace)
-        masked ? rowAs<ScaledOp::Replace, true>(target, source, count, opacity)
-               : (void)std::memcpy(target, source, size_t(count) * 4);
-    else
-        masked ? rowAs<ScaledOp::Over, true>(target, source, count, opacity)
-               : rowAs<ScaledOp::Over, false>(target, source, count, opacity);
+    blit::withChoices(op, opacity, [&](auto o, auto m) {
+        if constexpr (o.value == ScaledOp::Replace && !m.value)
+            std::memcpy(target, source, size_t(count) * 4);
+        else
+            rowAs<o.value, m.value>(target, source, count, opacity);
+    });
 }
 
 }  // namespace

@@ -143,8 +143,6 @@ inline void put8(__m256i first, __m256i second, uint32_t* target, __m256i opacit
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), out);
 }
 
-enum class Weighing { FromTop, FromBottom, Half };
-
 template <Weighing weighing>
 inline __m256i filtered(__m256i top, __m256i bottom, __m256i multiplier) {
     const __m256i d = _mm256_sub_epi16(bottom, top);
@@ -176,32 +174,15 @@ void blendRowAs(const uint16_t* top, const uint16_t* bottom, uint32_t w, uint32_
     if (i < count) blend8(i, std::true_type{});
 }
 
-template <ScaledOp op, bool masked>
-void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
-                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
-    for (int k = 0; k < rows; ++k) {
-        const uint32_t w = bottomWeights[k];
-        if (w == 64)
-            blendRowAs<op, masked, Weighing::Half>(top, bottom, w, targets[k], count, opacity);
-        else if (w > 64)
-            blendRowAs<op, masked, Weighing::FromBottom>(top, bottom, w, targets[k], count,
-                                                         opacity);
-        else
-            blendRowAs<op, masked, Weighing::FromTop>(top, bottom, w, targets[k], count, opacity);
-    }
-}
-
 void blendRows(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
                uint32_t* const* targets, int rows, int count, ScaledOp op, uint32_t opacity) {
-    const bool masked = opacity != 255;
-    const auto as = [&](auto run) {
-        run(top, bottom, bottomWeights, targets, rows, count, opacity);
-    };
-    if (op == ScaledOp::Replace)
-        masked ? as(blendRowsAs<ScaledOp::Replace, true>)
-               : as(blendRowsAs<ScaledOp::Replace, false>);
-    else
-        masked ? as(blendRowsAs<ScaledOp::Over, true>) : as(blendRowsAs<ScaledOp::Over, false>);
+    blit::withChoices(op, opacity, [&](auto o, auto m) {
+        for (int k = 0; k < rows; ++k)
+            withWeighing(bottomWeights[k], [&](auto w) {
+                blendRowAs<o.value, m.value, w.value>(top, bottom, bottomWeights[k], targets[k],
+                                                      count, opacity);
+            });
+    });
 }
 
 }  // namespace

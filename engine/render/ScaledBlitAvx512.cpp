@@ -124,10 +124,6 @@ void scaleRow(const uint32_t* row, const uint8_t* table, int first, int count, u
     }
 }
 
-// As the AVX2 code: (top * (128 - w) + bottom * w) >> 14 as (top + floor(d * w / 128)) >> 7
-// with d = bottom - top, from the bottom row for w > 64, a halving for w = 64.
-enum class Weighing { FromTop, FromBottom, Half };
-
 template <Weighing weighing>
 inline __m512i filtered(__m512i top, __m512i bottom, __m512i multiplier) {
     const __m512i d = _mm512_sub_epi16(bottom, top);
@@ -180,32 +176,15 @@ void blendRowAs(const uint16_t* top, const uint16_t* bottom, uint32_t w, uint32_
     if (i < count) blend16(i, __mmask16((1u << (count - i)) - 1));
 }
 
-template <ScaledOp op, bool masked>
-void blendRowsAs(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
-                 uint32_t* const* targets, int rows, int count, uint32_t opacity) {
-    for (int k = 0; k < rows; ++k) {
-        const uint32_t w = bottomWeights[k];
-        if (w == 64)
-            blendRowAs<op, masked, Weighing::Half>(top, bottom, w, targets[k], count, opacity);
-        else if (w > 64)
-            blendRowAs<op, masked, Weighing::FromBottom>(top, bottom, w, targets[k], count,
-                                                         opacity);
-        else
-            blendRowAs<op, masked, Weighing::FromTop>(top, bottom, w, targets[k], count, opacity);
-    }
-}
-
 void blendRows(const uint16_t* top, const uint16_t* bottom, const uint32_t* bottomWeights,
                uint32_t* const* targets, int rows, int count, ScaledOp op, uint32_t opacity) {
-    const bool masked = opacity != 255;
-    const auto as = [&](auto run) {
-        run(top, bottom, bottomWeights, targets, rows, count, opacity);
-    };
-    if (op == ScaledOp::Replace)
-        masked ? as(blendRowsAs<ScaledOp::Replace, true>)
-               : as(blendRowsAs<ScaledOp::Replace, false>);
-    else
-        masked ? as(blendRowsAs<ScaledOp::Over, true>) : as(blendRowsAs<ScaledOp::Over, false>);
+    blit::withChoices(op, opacity, [&](auto o, auto m) {
+        for (int k = 0; k < rows; ++k)
+            withWeighing(bottomWeights[k], [&](auto w) {
+                blendRowAs<o.value, m.value, w.value>(top, bottom, bottomWeights[k], targets[k],
+                                                      count, opacity);
+            });
+    });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // and a drawn pixel is (top * (128 - v) + bottom * v) >> 14 of two such rows (v: the row's
 // weight): pixman's sum of four taps, rounded once.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/BlitArithmetic.h"
@@ -46,6 +47,21 @@ struct Kernels {
 Kernels portableKernels();
 Kernels avx2Kernels();
 Kernels avx512Kernels();  // the AVX2 kernels where the compiler has no AVX-512
+
+// How the vector codes weigh two scaled rows: (top * (128 - w) + bottom * w) >> 14 computed as
+// (top + floor(d * w / 128)) >> 7 with d = bottom - top, from the bottom row for w > 64, a
+// halving for w = 64. run(weighing) gets the one for bottom weight `w` as a compile-time constant.
+enum class Weighing { FromTop, FromBottom, Half };
+
+template <class Run>
+inline void withWeighing(uint32_t w, Run&& run) {
+    if (w == 64)
+        run(std::integral_constant<Weighing, Weighing::Half>{});
+    else if (w > 64)
+        run(std::integral_constant<Weighing, Weighing::FromBottom>{});
+    else
+        run(std::integral_constant<Weighing, Weighing::FromTop>{});
+}
 
 // --- one pixel at a time, for the portable kernels and the AVX2 kernels' last pixels ---------
 

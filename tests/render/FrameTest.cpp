@@ -178,19 +178,6 @@ TEST_F(FrameTest, OnlyWhatChangedIsRedrawnAndMatchesAFullRedraw) {
 
 }  // namespace
 
-// A sprite that counts the times it is drawn.
-class CountedSprite : public Sprite {
-  public:
-    static CountedSprite* create(Texture* texture) {
-        return makeAutoreleased<CountedSprite>(texture);
-    }
-    void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override {
-        ++draws;
-        Sprite::draw(painter, toSurface, opacity);
-    }
-    int draws = 0;
-};
-
 // Layers that stay as they are under something large that changes every frame are drawn once
 // and then restored from a copy; whatever changes among them, the frame is still that of a full
 // redraw.

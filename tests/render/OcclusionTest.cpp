@@ -250,19 +250,6 @@ TEST_F(OcclusionFrameTest, FramesAreThoseDrawnWithoutIt) {
         }
 }
 
-// A sprite that counts the times it is drawn.
-class CountedSprite : public Sprite {
-  public:
-    static CountedSprite* create(Texture* texture) {
-        return makeAutoreleased<CountedSprite>(texture);
-    }
-    void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override {
-        ++draws;
-        Sprite::draw(painter, toSurface, opacity);
-    }
-    int draws = 0;
-};
-
 TEST_F(OcclusionFrameTest, ADrawHiddenByTwoPicturesTogetherIsLeftOut) {
     Director& d = Director::instance();
     d.setSurfaceSize({200, 150});

@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/Painter.h"
 #include "engine/render/TreeDrawing.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -36,6 +37,20 @@ inline engine::Texture* splitTexture(int w, int h, uint32_t left, uint32_t right
         for (int x = 0; x < w; ++x) pixels[size_t(y) * w + x] = x < w / 2 ? left : right;
     return engine::Texture::create(w, h, std::move(pixels));
 }
+
+// A sprite that counts the times it is drawn.
+class CountedSprite : public engine::Sprite {
+  public:
+    static CountedSprite* create(engine::Texture* texture) {
+        return engine::makeAutoreleased<CountedSprite>(texture);
+    }
+    void draw(engine::Painter& painter, const engine::AffineTransform& toSurface,
+              float opacity) override {
+        ++draws;
+        engine::Sprite::draw(painter, toSurface, opacity);
+    }
+    int draws = 0;
+};
 
 inline engine::Sprite* sprite(engine::Texture* texture, engine::Vec2 at,
                               engine::Vec2 anchor = {0, 0}) {
