@@ -165,6 +165,9 @@ struct RowSetUp {
     // image, and is stepped from its own start whatever the clip, so clipped pixels match.
     void rows(int y, int n, RowStart* out) const {
         int k = 0;
+#ifdef __AVX512F__
+        for (; k + 8 <= n; k += 8) eightRows(y + k, out + k);
+#endif
 #ifdef __AVX2__
         for (; k + 4 <= n; k += 4) fourRows(y + k, out + k);
 #endif
@@ -259,6 +262,86 @@ struct RowSetUp {
         _mm_store_si128(reinterpret_cast<__m128i*>(uOut), fixed(u0, m.a, du));
         _mm_store_si128(reinterpret_cast<__m128i*>(vOut), fixed(v0, m.b, dv));
         for (int k = 0; k < 4; ++k) out[k] = {csOut[k], ceOut[k], uOut[k], vOut[k]};
+    }
+#endif
+#ifdef __AVX512F__
+    // `fourRows` for eight rows, in registers twice as wide: the same operations in the same
+    // order, so the same starts.
+    void eightRows(int y, RowStart* out) const {
+        // (masked forms, all lanes set, for the reason given at drawRunInsideWide)
+        constexpr __mmask8 kEight = 0xff;
+        const __m512d half = _mm512_set1_pd(0.5);
+        const __m512d centre = _mm512_add_pd(
+            _mm512_maskz_cvtepi32_pd(
+                kEight,
+                _mm256_add_epi32(_mm256_set1_epi32(y), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0))),
+            half);
+        const auto start = [&](double c, double t, double step) {
+            return _mm512_add_pd(
+                _mm512_sub_pd(
+                    _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(c), centre), _mm512_set1_pd(t)),
+                    half),
+                _mm512_set1_pd(step * 0.5));
+        };
+        const __m512d u0 = start(m.c, m.tx, m.a), v0 = start(m.d, m.ty, m.b);
+        __m512d from = _mm512_set1_pd(box.x0), to = _mm512_set1_pd(box.x1);
+        __mmask8 none = 0;  // rows left with no pixels
+        const auto narrow8 = [&](__m512d st, double step, double inverse, double lo, double hi) {
+            const __m512d low = _mm512_set1_pd(lo), high = _mm512_set1_pd(hi);
+            if (std::fabs(step) < 1e-9) {
+                none |= _mm512_cmp_pd_mask(st, low, _CMP_LE_OQ) |
+                        _mm512_cmp_pd_mask(st, high, _CMP_GE_OQ);
+                return;
+            }
+            const __m512d inv = _mm512_set1_pd(inverse);
+            const __m512d a = _mm512_mul_pd(_mm512_sub_pd(low, st), inv);
+            const __m512d b = _mm512_mul_pd(_mm512_sub_pd(high, st), inv);
+            from = _mm512_maskz_max_pd(kEight, from, _mm512_maskz_min_pd(kEight, a, b));
+            to = _mm512_maskz_min_pd(kEight, to, _mm512_maskz_max_pd(kEight, a, b));
+        };
+        narrow8(u0, m.a, inverseA, -1, width);
+        narrow8(v0, m.b, inverseB, -1, height);
+        none |= _mm512_cmp_pd_mask(from, to, _CMP_GE_OQ);
+        // a mask of eight lanes as eight ints, -1 where set
+        const auto lanesOf = [](__mmask8 mask) {
+            const __m256i bits = _mm256_set_epi32(128, 64, 32, 16, 8, 4, 2, 1);
+            return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(mask), bits), bits);
+        };
+        // floor and ceiling as floorInt and ceilInt take them
+        const __m256i fromInt = _mm512_maskz_cvttpd_epi32(kEight, from),
+                      toInt = _mm512_maskz_cvttpd_epi32(kEight, to);
+        const __m256i below = lanesOf(
+            _mm512_cmp_pd_mask(from, _mm512_maskz_cvtepi32_pd(kEight, fromInt), _CMP_LT_OQ));
+        const __m256i above =
+            lanesOf(_mm512_cmp_pd_mask(to, _mm512_maskz_cvtepi32_pd(kEight, toInt), _CMP_GT_OQ));
+        const __m256i one = _mm256_set1_epi32(1);
+        const __m256i xs = _mm256_max_epi32(
+            _mm256_set1_epi32(box.x0), _mm256_sub_epi32(_mm256_add_epi32(fromInt, below), one));
+        const __m256i xe = _mm256_min_epi32(_mm256_set1_epi32(box.x1),
+                                            _mm256_add_epi32(_mm256_sub_epi32(toInt, above), one));
+        const __m256i cs = _mm256_max_epi32(xs, _mm256_set1_epi32(clip.x0));
+        const __m256i ce = _mm256_min_epi32(xe, _mm256_set1_epi32(clip.x1));
+        // the step times the row's start is a float product, as in `row`
+        const __m256 xsf = _mm256_cvtepi32_ps(xs);
+        const auto fixed = [&](__m512d st, float step, int32_t fixedStep) {
+            const __m512d t = _mm512_add_pd(
+                st, _mm512_maskz_cvtps_pd(kEight, _mm256_mul_ps(_mm256_set1_ps(step), xsf)));
+            // v * 65536 + (v >= 0 ? 0.5 : -0.5), truncated
+            const __m512d rounding = _mm512_mask_blend_pd(
+                _mm512_cmp_pd_mask(t, _mm512_setzero_pd(), _CMP_GE_OQ), _mm512_set1_pd(-0.5), half);
+            const __m256i f = _mm512_maskz_cvttpd_epi32(
+                kEight, _mm512_add_pd(_mm512_mul_pd(t, _mm512_set1_pd(65536.0)), rounding));
+            return _mm256_add_epi32(
+                f, _mm256_mullo_epi32(_mm256_set1_epi32(fixedStep), _mm256_sub_epi32(cs, xs)));
+        };
+        alignas(32) int32_t csOut[8], ceOut[8], uOut[8], vOut[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(csOut), cs);
+        // a row with no pixels ends where it starts
+        _mm256_store_si256(reinterpret_cast<__m256i*>(ceOut),
+                           _mm256_blendv_epi8(ce, cs, lanesOf(none)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(uOut), fixed(u0, m.a, du));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(vOut), fixed(v0, m.b, dv));
+        for (int k = 0; k < 8; ++k) out[k] = {csOut[k], ceOut[k], uOut[k], vOut[k]};
     }
 #endif
 };

@@ -108,10 +108,20 @@ TEST(AffineBlitTest, WideCodeGivesTheBaselinePixels) {
                 p = a << 24 | c << 16 | (c / 2) << 8 | (a - c);
             }
             const float least = round % 7 == 0 ? 0.05f : 0.3f;
+            // every eleventh round an exact quarter turn or none (a texel step of zero along a
+            // row, which the rows' set-up takes apart), with tint and opacity on some of them
+            const int quarter = round % 11 == 0 ? 1 + (round / 11) % 4 : 0;
+            const float sx = least + 2 * random01(), sy = least + 2 * random01();
+            const AffineTransform turn = quarter == 0
+                                             ? AffineTransform::rotationClockwise(360 * random01())
+                                         : quarter == 1 ? AffineTransform{0, 1, -1, 0, 0, 0}
+                                         : quarter == 2 ? AffineTransform{-1, 0, 0, -1, 0, 0}
+                                         : quarter == 3 ? AffineTransform{0, -1, 1, 0, 0, 0}
+                                                        : AffineTransform::identity();
             const AffineTransform toSurface =
                 AffineTransform::translation(-w / 2.f, -h / 2.f)
-                    .then(AffineTransform::scaling(least + 2 * random01(), least + 2 * random01()))
-                    .then(AffineTransform::rotationClockwise(360 * random01()))
+                    .then(AffineTransform::scaling(sx, sy))
+                    .then(turn)
                     .then(AffineTransform::translation(kW * random01(), kH * random01()));
             std::vector<uint32_t> background(size_t(kW) * kH);
             for (size_t i = 0; i < background.size(); ++i)
