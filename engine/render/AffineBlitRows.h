@@ -101,7 +101,9 @@ const Image* padded(const Image& img, const ImageIdentity& identity, const ClipB
         fillPadded(once, img);
         return &once.image;
     }
-    thread_local PaddedCopy kept[16];
+    // room for the frames of an animation drawn together (twenty smoke puffs) and more: with
+    // fewer slots than frames in use, each draw would make the copy it next evicts again
+    thread_local PaddedCopy kept[32];
     thread_local ImageIdentity seen[8];  // big images drawn once, not copied yet
     thread_local size_t nextSeen = 0;
     thread_local uint64_t uses = 0;
