@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/render/AffineBlit.h"
+#include "engine/render/BlitArithmetic.h"
 
 namespace engine {
 namespace {
@@ -26,21 +27,8 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {  // w: weight of b, 0
     return rb | ag;
 }
 
-inline uint32_t mulDiv255(uint32_t x, uint32_t a) {  // each channel x * a / 255, rounded
-    uint32_t rb = (x & 0xff00ffu) * a + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
-    uint32_t ag = ((x >> 8) & 0xff00ffu) * a + 0x800080u;
-    ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
-    return rb | ag;
-}
-
-inline uint32_t addSaturated(uint32_t d, uint32_t s) {
-    uint32_t rb = (d & 0xff00ffu) + (s & 0xff00ffu);
-    rb = (rb | (0x1000100u - ((rb >> 8) & 0x10001u))) & 0xff00ffu;
-    uint32_t ag = ((d >> 8) & 0xff00ffu) + ((s >> 8) & 0xff00ffu);
-    ag = (ag | (0x1000100u - ((ag >> 8) & 0x10001u))) & 0xff00ffu;
-    return rb | (ag << 8);
-}
+using blit::addSaturated;
+using blit::mulDiv255;
 
 template <BlitOp op>
 inline void blend(uint32_t& d, uint32_t s) {
