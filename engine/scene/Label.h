@@ -18,6 +18,7 @@ class Label : public Node {
   public:
     static Label* create(const std::string& text, const std::string& font, float size,
                          Size box = {}, TextAlign align = TextAlign::Center);
+    using Node::init;  // the plain one stays callable beside this one
     bool init(const std::string& text, const std::string& font, float size, Size box,
               TextAlign align);
     const char* typeName() const override { return "Label"; }

@@ -18,6 +18,7 @@ class ImageButton : public Node {
     using Callback = std::function<void(ImageButton* pressed)>;
     static ImageButton* create(const std::string& normalImage, const std::string& pressedImage,
                                Callback callback);
+    using Node::init;  // the plain one stays callable beside this one
     bool init(const std::string& normalImage, const std::string& pressedImage, Callback callback);
     const char* typeName() const override { return "Button"; }
     std::string imageName() const override;  // the image shown now

@@ -17,6 +17,7 @@ class PixmanPainter;
 class RenderTexture : public Node {
   public:
     static RenderTexture* create(int widthPixels, int heightPixels);
+    using Node::init;  // the plain one stays callable beside this one
     bool init(int widthPixels, int heightPixels);
     const char* typeName() const override { return "RenderTexture"; }
 
