@@ -47,7 +47,8 @@ const TourStep kSteps[] = {
     {"BagView", "packed", "up 0 600 560\nframes 1\ndrag 635 224 276 95 5\ndrag 632 170 274 154 5\ndrag 632 116 274 190 5\ndrag 913 372 242 573 5\ndrag 787 292 286 468 5\nwait 1.2"},
     // the cupboard closed first; then open with its three buttons
     {"LibraryView", "open", "tap 547 384\nwait 0.5"},
-    // page 1 first; then page 2 come up as page 1 flips away; then the voice button playing
+    // the books' shared PictureBook paging: page 1 first; then page 2 come up as page 1 flips
+    // away; then the voice button playing
     {"Animal_Name_Book", "page2", "tap 680 150\nwait 0.6"},
     {"Animal_Name_Book", "voice", "wait 0.6\ntap 667 715\nwait 0.15"},
     {"Spelling_Book", "page2", "tap 680 150\nwait 0.6"},
