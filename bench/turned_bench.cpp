@@ -43,13 +43,16 @@ struct Draw {
 // A w x h picture shrunk by `scale`, turned by `degrees` and centred on (cx, cy).
 Draw placed(int w, int h, double scale, double degrees, double cx, double cy, int which,
             Color3B tint = Color3B::white()) {
-    const double a = degrees * M_PI / 180;
-    const double c = std::cos(a) / scale, s = std::sin(a) / scale;
-    AffineTransform m{float(c), float(s), float(-s), float(c), 0, 0};
-    m.tx = float(w / 2.0 - (c * cx - s * cy));
-    m.ty = float(h / 2.0 - (s * cx + c * cy));
+    const AffineTransform toSurface =
+        AffineTransform::translation(-w / 2.f, -h / 2.f)
+            .then(AffineTransform::scaling(float(scale), float(scale)))
+            .then(AffineTransform::rotationClockwise(float(degrees)))
+            .then(AffineTransform::translation(float(cx), float(cy)));
     const int half = int(std::ceil(std::hypot(w, h) * scale / 2)) + 1;
-    return {m, {int(cx) - half, int(cy) - half, int(cx) + half, int(cy) + half}, tint, which};
+    return {toSurface.inverted(),
+            {int(cx) - half, int(cy) - half, int(cx) + half, int(cy) + half},
+            tint,
+            which};
 }
 
 void drawAll(benchmark::State& state, const std::vector<std::vector<uint32_t>>& pictures, int w,
