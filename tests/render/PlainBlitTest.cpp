@@ -1,5 +1,6 @@
 #include <pixman.h>
 
+#include "BlitTestSupport.h"
 #include "RenderTestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/render/PixmanPainter.h"
@@ -11,25 +12,8 @@ namespace {
 
 constexpr int kW = 80, kH = 40;
 
-enum class Alpha { Opaque, Clear, Random, Patchy };
-
-// Premultiplied texels; patchy ones are clear, opaque or soft in runs of texels of every length
-// (so whole vector steps are clear or opaque, and some are mixed), as a cut-out picture's are.
-std::vector<uint32_t> image(int w, int h, Alpha kind) {
-    std::vector<uint32_t> pixels(size_t(w) * h);
-    uint32_t run = 0;
-    size_t left = 0;
-    for (uint32_t& p : pixels) {
-        if (left-- == 0) run = random32() % 3, left = random32() % 24;
-        const uint32_t a = kind == Alpha::Opaque               ? 255
-                           : kind == Alpha::Clear              ? 0
-                           : kind == Alpha::Random || run == 2 ? random32() % 256
-                                                               : 255 * run;
-        const uint32_t r = a ? random32() % (a + 1) : 0, g = a ? random32() % (a + 1) : 0;
-        p = a << 24 | r << 16 | g << 8 | (a - g);
-    }
-    return pixels;
-}
+using blittest::Alpha;
+using blittest::randomImage;
 
 std::vector<uint32_t> background() {
     std::vector<uint32_t> pixels(size_t(kW) * kH);
@@ -108,7 +92,7 @@ TEST(PlainBlitTest, GivesPixmansPixels) {
     seedRandom(7);
     for (const Case& c : kCases) {
         for (const auto& op : ops) {
-            std::vector<uint32_t> pixels = image(c.w, c.h, op.alpha);
+            std::vector<uint32_t> pixels = randomImage(c.w, c.h, op.alpha);
             const std::vector<uint32_t> under = background();
             for (const auto& clips : clipSets) {
                 SCOPED_TRACE(testing::Message()
@@ -141,8 +125,8 @@ class PlainPainterTest : public rendertest::RenderTest {};
 TEST_F(PlainPainterTest, DrawsUnscaledPicturesAsPixmanDoes) {
     constexpr int kTw = 45, kTh = 17;
     seedRandom(29);
-    const std::vector<uint32_t> opaque = image(kTw, kTh, Alpha::Opaque);
-    const std::vector<uint32_t> soft = image(kTw, kTh, Alpha::Patchy);
+    const std::vector<uint32_t> opaque = randomImage(kTw, kTh, Alpha::Opaque);
+    const std::vector<uint32_t> soft = randomImage(kTw, kTh, Alpha::Patchy);
     const struct {
         const std::vector<uint32_t>* pixels;
         float opacity;
@@ -164,16 +148,7 @@ TEST_F(PlainPainterTest, DrawsUnscaledPicturesAsPixmanDoes) {
         draw.opacity = d.opacity;
         std::vector<ClipBox> clips{{0, 0, kW, kH}};
         if (d.clipped) clips = {{4, 0, 30, 9}, {0, 9, 20, 25}, {20, 24, 77, kH}};
-        std::vector<pixman_box32_t> boxes;
-        for (const ClipBox& c : clips) boxes.push_back({c.x1 > 0 ? c.x0 : 0, c.y0, c.x1, c.y1});
-        pixman_region32_t region;
-        pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
-
-        std::vector<uint32_t> got = under;
-        PixmanPainter painter(got.data(), kW, kH);
-        if (d.clipped) painter.setClip(&region);
-        painter.drawTexture(draw);
-        pixman_region32_fini(&region);
+        const std::vector<uint32_t> got = blittest::painted(under, kW, kH, draw, clips, d.clipped);
 
         const uint16_t mask16 = d.opacity < 1 ? uint16_t(d.opacity * 65535 + 0.5f) : 0xffff;
         const ScaledOp op =

@@ -1,5 +1,6 @@
 #include <pixman.h>
 
+#include "BlitTestSupport.h"
 #include "RenderTestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/render/PixmanPainter.h"
@@ -11,22 +12,11 @@ namespace {
 
 constexpr int kW = 48, kH = 40;
 
-enum class Alpha { Opaque, Random, Patchy };
-
-// Premultiplied texels; patchy ones are clear, opaque or soft in runs of texels (so runs of
-// drawn pixels are wholly clear or wholly opaque, as over a screen's overlays).
+using blittest::Alpha;
+// Runs of seven texels: runs of drawn pixels wholly clear or wholly opaque, as over a screen's
+// overlays.
 std::vector<uint32_t> image(int w, int h, Alpha kind) {
-    std::vector<uint32_t> pixels(size_t(w) * h);
-    uint32_t run = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        if (i % 7 == 0) run = random32() % 3;
-        const uint32_t a = kind == Alpha::Opaque               ? 255
-                           : kind == Alpha::Random || run == 2 ? random32() % 256
-                                                               : 255 * run;
-        const uint32_t r = a ? random32() % (a + 1) : 0, g = a ? random32() % (a + 1) : 0;
-        pixels[i] = a << 24 | r << 16 | g << 8 | (a - g);
-    }
-    return pixels;
+    return blittest::randomImage(w, h, kind, 7);
 }
 
 struct Case {
@@ -248,16 +238,8 @@ TEST_F(ScaledPainterTest, DrawsScaledPicturesAsPixmanDoes) {
         const ClipBox box{0, 2, int(std::lround(-5.5f + 2 * kTw)), std::min(kH, 2 + 4 * kTh)};
         std::vector<ClipBox> clips{{0, 0, kW, kH}};
         if (d.clipped) clips = {{4, 0, 30, 9}, {0, 9, 20, 25}};
-        pixman_region32_t region;
-        std::vector<pixman_box32_t> boxes;
-        for (const ClipBox& c : clips) boxes.push_back({c.x0, c.y0, c.x1, c.y1});
-        pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
-
-        std::vector<uint32_t> got = background;
-        PixmanPainter painter(got.data(), kW, kH);
-        if (d.clipped) painter.setClip(&region);
-        painter.drawTexture(draw);
-        pixman_region32_fini(&region);
+        const std::vector<uint32_t> got =
+            blittest::painted(background, kW, kH, draw, clips, d.clipped);
 
         const AffineTransform cornerToTexel =
             AffineTransform::translation(float(box.x0), float(box.y0))
