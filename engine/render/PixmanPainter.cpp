@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "engine/render/AffineBlit.h"
 #include "engine/render/BlendModes.h"
@@ -82,6 +83,7 @@ PixmanPainter::PixmanPainter(uint32_t* pixels, int width, int height)
       pixels_(pixels),
       width_(width),
       height_(height),
+      clip_{{0, 0, width, height}},
       clipExtents_{0, 0, width, height} {}
 
 PixmanPainter::~PixmanPainter() {
@@ -89,8 +91,8 @@ PixmanPainter::~PixmanPainter() {
 }
 
 void PixmanPainter::setClip(const pixman_region32_t* region) {
-    clip_.clear();
     clipExtents_ = {0, 0, width_, height_};
+    clip_.assign(1, clipExtents_);
     if (!target_) return;
     if (!region) {
         pixman_image_set_clip_region32(target_, nullptr);
@@ -101,23 +103,20 @@ void PixmanPainter::setClip(const pixman_region32_t* region) {
     pixman_region32_intersect(&inside, &inside, const_cast<pixman_region32_t*>(region));
     int n = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(&inside, &n);
-    clip_.assign(boxes, boxes + n);
-    clipExtents_ = n > 0 ? *pixman_region32_extents(&inside) : pixman_box32_t{0, 0, 0, 0};
+    clip_.clear();
+    for (const pixman_box32_t& b : std::span(boxes, size_t(n)))
+        clip_.push_back({b.x1, b.y1, b.x2, b.y2});
+    const pixman_box32_t& e = *pixman_region32_extents(&inside);
+    clipExtents_ = n > 0 ? ClipBox{e.x1, e.y1, e.x2, e.y2} : ClipBox{0, 0, 0, 0};
     pixman_image_set_clip_region32(target_, &inside);
     pixman_region32_fini(&inside);
 }
 
 void PixmanPainter::fill(uint32_t premultiplied) {
     if (!target_) return;
-    const auto fillBox = [&](const pixman_box32_t& b) {
-        if (b.x2 > b.x1 && b.y2 > b.y1)
-            pixman_fill(pixels_, width_, 32, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1, premultiplied);
-    };
-    if (clip_.empty()) {
-        fillBox(clipExtents_);
-        return;
-    }
-    for (const pixman_box32_t& b : clip_) fillBox(b);
+    for (const ClipBox& b : clip_)
+        if (b.x1 > b.x0 && b.y1 > b.y0)
+            pixman_fill(pixels_, width_, 32, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, premultiplied);
 }
 
 void PixmanPainter::darken(float alpha) {
@@ -180,8 +179,8 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, width_), y1 = std::min(y1, height_);
     if (x0 >= x1 || y0 >= y1) return;
-    if (x1 <= clipExtents_.x1 || x0 >= clipExtents_.x2 || y1 <= clipExtents_.y1 ||
-        y0 >= clipExtents_.y2)
+    if (x1 <= clipExtents_.x0 || x0 >= clipExtents_.x1 || y1 <= clipExtents_.y0 ||
+        y0 >= clipExtents_.y1)
         return;  // nothing of it is inside the clip
 
     // Colour does not matter to an eraser; white needs no tint.
@@ -210,17 +209,17 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
         // A draw wholly inside the clip (a particle inside its own damage) is drawn in one go:
         // the clip's boxes do not overlap, so it is when the parts of it they hold fill it.
         int64_t inside = 0;
-        for (const pixman_box32_t& c : clip_)
-            inside += int64_t(std::max(0, std::min(c.x2, x1) - std::max(c.x1, x0))) *
-                      std::max(0, std::min(c.y2, y1) - std::max(c.y1, y0));
-        if (clip_.empty() || inside == int64_t(x1 - x0) * (y1 - y0)) {
+        for (const ClipBox& c : clip_)
+            inside += int64_t(std::max(0, std::min(c.x1, x1) - std::max(c.x0, x0))) *
+                      std::max(0, std::min(c.y1, y1) - std::max(c.y0, y0));
+        if (inside == int64_t(x1 - x0) * (y1 - y0)) {
             blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel, box, box,
                        *turnedOp, alpha, tint, identity);
         } else {
-            for (const pixman_box32_t& c : clip_)
-                if (c.x1 < x1 && c.x2 > x0 && c.y1 < y1 && c.y2 > y0)  // a box it meets
+            for (const ClipBox& c : clip_)
+                if (c.x0 < x1 && c.x1 > x0 && c.y0 < y1 && c.y1 > y0)  // a box it meets
                     blitAffine(target, sourcePixels, texture->width(), texture->height(), toTexel,
-                               box, {c.x1, c.y1, c.x2, c.y2}, *turnedOp, alpha, tint, identity);
+                               box, c, *turnedOp, alpha, tint, identity);
         }
         return;
     }
@@ -233,18 +232,12 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
     const bool masked = opacity < 1;
     const uint32_t maskAlpha = masked ? channel16(opacity) >> 8 : 255;
     const ScaledOp rowOp = !masked && texture->opaque() ? ScaledOp::Replace : ScaledOp::Over;
-    thread_local std::vector<ClipBox> clips;  // kept: a frame allocates nothing
-    if (ownRows) {
-        clips.clear();
-        if (clip_.empty()) clips.push_back({0, 0, width_, height_});
-        for (const pixman_box32_t& c : clip_) clips.push_back({c.x1, c.y1, c.x2, c.y2});
-    }
     // Unscaled pictures (a bus, its children, its wheels): clear runs skipped, opaque ones
     // copied.
     if (ownRows && plainCopy) {
         blitPlain({pixels_, width_, height_}, sourcePixels, texture->width(), texture->height(),
-                  int(std::lround(m.tx)), int(std::lround(m.ty)), {x0, y0, x1, y1}, clips.data(),
-                  clips.size(), rowOp, maskAlpha);
+                  int(std::lround(m.tx)), int(std::lround(m.ty)), {x0, y0, x1, y1}, clip_.data(),
+                  clip_.size(), rowOp, maskAlpha);
         return;
     }
     // Scaled ones (a zoomed screen's full-window layers): each image row scaled once instead
@@ -254,7 +247,7 @@ void PixmanPainter::drawTexture(const TextureDraw& draw) {
             AffineTransform::translation(float(x0), float(y0)).then(toTexel);
         if (const auto sampling = scaledSampling(corner, x1 - x0, y1 - y0)) {
             blitScaled({pixels_, width_, height_}, sourcePixels, texture->width(),
-                       texture->height(), *sampling, {x0, y0, x1, y1}, clips.data(), clips.size(),
+                       texture->height(), *sampling, {x0, y0, x1, y1}, clip_.data(), clip_.size(),
                        rowOp, maskAlpha);
             return;
         }

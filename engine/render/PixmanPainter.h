@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/AffineBlit.h"
 #include "engine/render/Painter.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ class PixmanPainter : public Painter {
     uint32_t* pixels_;
     int width_, height_;
     const Texture* target_texture_ = nullptr;
-    std::vector<pixman_box32_t> clip_;  // empty: the whole target
-    pixman_box32_t clipExtents_;
+    std::vector<ClipBox> clip_;  // the boxes drawn in: the whole target when nothing clips
+    ClipBox clipExtents_;
 };
 
 }  // namespace engine
