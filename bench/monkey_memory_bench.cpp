@@ -2,13 +2,12 @@
 // load, further stretches of the same length should leave the heap where it was (a few bytes
 // per event at most, not a record of every event). A run that does not get round the screens
 // fails instead of measuring an idle game.
-#include <malloc.h>
-
 #include <sstream>
 
 #include "BenchSupport.h"
 #include "app/Navigation.h"
 #include "driver/EventLog.h"
+#include "driver/MemoryUse.h"
 #include "driver/Monkey.h"
 #include "driver/Session.h"
 #include "engine/base/Log.h"
@@ -23,8 +22,7 @@ size_t heapOnTheTitleScreen(driver::Session& session) {
     app::goTo("Main_Screen");
     session.wait(3);
     engine::Director::instance().textures().removeUnused();
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;  // small blocks in use, and the big ones mapped apart
+    return driver::liveBytes();
 }
 
 void MonkeyHeapGrowth(benchmark::State& state) {

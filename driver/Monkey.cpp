@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "app/Navigation.h"
 #include "driver/CrashGuard.h"
 #include "driver/EventLog.h"
+#include "driver/MemoryUse.h"
 #include "driver/MonkeyExplorer.h"
 #include "driver/NodeDump.h"
 #include "driver/NodeQuery.h"
@@ -38,12 +38,7 @@ std::function<void(Session&)>& startHook() {
     return hook;
 }
 
-double residentMemoryMb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    if (!(statm >> size >> resident)) return 0;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+double residentMemoryMb() { return double(residentBytes()) / (1024.0 * 1024.0); }
 
 class Monkey {
   public:

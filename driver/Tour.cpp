@@ -65,9 +65,10 @@ class Tour {
         char name[16];
         std::snprintf(name, sizeof name, "%02zu_", result_.shots.size());
         auto path = std::filesystem::path(options_.out) / (name + title + ".png");
-        frames_.push_back(session.currentFrame());
+        const engine::Surface& frame = session.currentFrame();
+        sheet_.add(frame);
         std::string error;
-        if (!engine::writeScreenshot(frames_.back(), path.string(), &error)) {
+        if (!engine::writeScreenshot(frame, path.string(), &error)) {
             result_.error = error;
             return;
         }
@@ -103,8 +104,8 @@ class Tour {
     }
 
     void writeSheet() {
-        if (frames_.empty() || !result_.error.empty()) return;
-        engine::Surface sheet = contactSheet(frames_);
+        if (sheet_.empty() || !result_.error.empty()) return;
+        const engine::Surface sheet = sheet_.sheet();
         auto path = (std::filesystem::path(options_.out) / "contact_sheet.png").string();
         std::string error;
         if (!engine::writePng(path, sheet.width, sheet.height, sheet.pixels.data(), &error)) {
@@ -121,7 +122,7 @@ class Tour {
     TourResult& result_;
     EventLog& log_;
     std::set<std::string> visited_;
-    std::vector<engine::Surface> frames_;
+    ContactSheet sheet_;
 };
 
 }  // namespace

@@ -109,6 +109,12 @@ void Director::stepFrame(double dt) {
         advanceTransition(dt);
     }
     AutoreleasePool::drain();
+    if (sceneEnded_) {
+        // The pictures only the screen that left showed go with it (the new one has taken what
+        // it shares by now); the next screen to use one loads it again.
+        sceneEnded_ = false;
+        textures_.removeUnused();
+    }
 }
 
 // --- scenes ----------------------------------------------------------------------------------
@@ -162,6 +168,7 @@ void Director::applyPendingScene() {
         s.running = next;
         s.inputBlocked = false;
         endScene(old.get());
+        if (old) sceneEnded_ = true;
         next->onEnter();
         announceRunning(next.get());
         return;
@@ -192,6 +199,7 @@ void Director::finishTransition() {
     s.kind = TransitionKind::None;
     s.inputBlocked = s.pending && s.pendingKind != TransitionKind::None;
     endScene(old.get());
+    if (old) sceneEnded_ = true;
     announceRunning(s.running.get());
 }
 
@@ -262,6 +270,7 @@ void Director::reset() {
     s.store.reset();
     resetMissingAssets();
     paused_ = false;
+    sceneEnded_ = false;
     time_ = 0;
     frames_ = 0;
     frameInterval_ = 1.0 / 60;

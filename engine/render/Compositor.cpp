@@ -9,6 +9,7 @@
 
 #include "engine/base/DrawChanges.h"
 #include "engine/core/Director.h"
+#include "engine/render/AffineBlit.h"
 #include "engine/render/Occlusion.h"
 #include "engine/render/PixmanPainter.h"
 #include "engine/render/TintCache.h"
@@ -103,6 +104,17 @@ pixman_box32_t writeBox(const Rect& r, int width, int height) {
 
 bool checking = false;
 Compositor::DamageCheck checked;
+
+// The tinted and bordered copies made for the last scene drawn are dropped when another takes
+// its place: their pictures are gone or no longer shown, and a screen's copies are made again
+// in its first frames.
+uint64_t lastSceneDrawn = 0;
+void dropCopiesOnNewScene(uint64_t sceneId) {
+    if (sceneId == lastSceneDrawn) return;
+    lastSceneDrawn = sceneId;
+    TintCache::shared().clear();
+    dropKeptCopies();
+}
 
 // The frame drawn whole, compared with what the surface holds.
 void checkFrame(const Surface& surface, Scene* scene, const AffineTransform& design) {
@@ -390,6 +402,7 @@ void Compositor::renderFrame(Surface& surface) {
 
     Scene* scene = director.runningScene();
     const uint64_t sceneId = scene ? scene->drawId() : 0;
+    dropCopiesOnNewScene(sceneId);
     const bool sameSurface = s.valid && s.tracking && s.pixels == surface.pixels.data() &&
                              s.width == surface.width && s.height == surface.height &&
                              s.sceneId == sceneId;

@@ -1,8 +1,8 @@
 #include "engine/render/TintCache.h"
 
 #include <unordered_map>
-#include <vector>
 
+#include "engine/base/PixelStorage.h"
 #include "engine/texture/Texture.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ namespace {
 
 struct Entry {
     uint64_t version = 0;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
     pixman_image_t* image = nullptr;
     uint64_t lastUse = 0;
 
