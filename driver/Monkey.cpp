@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iomanip>
 #include <optional>
 #include <random>
 #include <thread>
@@ -327,7 +328,9 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
         if (limits.progressEvery > 0 && i % limits.progressEvery == 0)
             err << "monkey: " << i << " of " << count << " events, " << report.screens.size()
                 << " screens, " << (fault.empty() ? 0 : 1) << " faults, "
-                << long(std::lround(residentMemoryMb())) << " MB" << std::endl;
+                << long(std::lround(residentMemoryMb())) << " MB, " << std::fixed
+                << std::setprecision(1) << double(liveBytes()) / (1024.0 * 1024.0)
+                << " MB live" << std::defaultfloat << std::endl;
     }
     session.setFrameObservers({}, {});
     report.ways = monkey.explorer().waysOut();

@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/base/SceneEnds.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +35,7 @@ void endScene(Scene* scene) {
     if (!scene) return;
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();
+    noteSceneEnd();
 }
 
 void announceRunning(const Scene* scene) {

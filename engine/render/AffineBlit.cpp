@@ -1,6 +1,7 @@
 #include "engine/render/AffineBlit.h"
 
 #include "engine/base/PixelStorage.h"
+#include "engine/base/SceneEnds.h"
 #include "engine/render/AffineBlitRows.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ struct KeptCopies {
     size_t nextSeen = 0;
     uint64_t uses = 0;
     PaddedCopy once;  // the copy for one draw
+    uint64_t sceneEnds = 0;  // when they were made: all go when another scene has left
 };
 
 KeptCopies& keptCopies() {
@@ -53,6 +55,10 @@ const uint32_t* detail::borderedCopy(const uint32_t* pixels, int width, int heig
     const bool small = img.width <= kMostPaddedSide && img.height <= kMostPaddedSide;
     const size_t texels = size_t(img.width + 2 * kBorder) * size_t(img.height + 2 * kBorder);
     KeptCopies& store = keptCopies();
+    if (store.sceneEnds != sceneEnds()) {
+        store = {};
+        store.sceneEnds = sceneEnds();
+    }
     if (identity.serial == 0) {
         if (!small) return nullptr;
         // a clip box beside the draw meets none of it (two negative sides are no area)
@@ -103,8 +109,6 @@ const uint32_t* detail::borderedCopy(const uint32_t* pixels, int width, int heig
     slot.identity = identity, slot.lastUse = ++store.uses;
     return slot.pixels.data();
 }
-
-void dropKeptCopies() { keptCopies() = {}; }
 
 bool affineCodeRuns(AffineCode code) {
 #if defined(__x86_64__) || defined(__i386__)

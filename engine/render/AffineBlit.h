@@ -43,10 +43,6 @@ void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWid
                 const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white(),
                 ImageIdentity identity = {});
 
-// Gives back the bordered copies this thread keeps (up to 8 MB), when the pictures they were made
-// from are gone or no longer drawn (another screen).
-void dropKeptCopies();
-
 // The code blitAffine runs is the widest the processor has; every one gives the same pixels.
 // Each can be asked for, so tests can hold them against the baseline (SSE2) code; one the
 // processor lacks gives way to the baseline.

@@ -9,7 +9,6 @@
 
 #include "engine/base/DrawChanges.h"
 #include "engine/core/Director.h"
-#include "engine/render/AffineBlit.h"
 #include "engine/render/Occlusion.h"
 #include "engine/render/PixmanPainter.h"
 #include "engine/render/TintCache.h"
@@ -104,17 +103,6 @@ pixman_box32_t writeBox(const Rect& r, int width, int height) {
 
 bool checking = false;
 Compositor::DamageCheck checked;
-
-// The tinted and bordered copies made for the last scene drawn are dropped when another takes
-// its place: their pictures are gone or no longer shown, and a screen's copies are made again
-// in its first frames.
-uint64_t lastSceneDrawn = 0;
-void dropCopiesOnNewScene(uint64_t sceneId) {
-    if (sceneId == lastSceneDrawn) return;
-    lastSceneDrawn = sceneId;
-    TintCache::shared().clear();
-    dropKeptCopies();
-}
 
 // The frame drawn whole, compared with what the surface holds.
 void checkFrame(const Surface& surface, Scene* scene, const AffineTransform& design) {
@@ -366,6 +354,10 @@ void Compositor::setOcclusion(bool on) { impl_->occluding = on; }
 
 long Compositor::lastDrawnPixels() const { return impl_->drawnPixels; }
 
+size_t Compositor::heldBytes() const {
+    return impl_->backdrop.pixels.capacity() * sizeof(uint32_t);
+}
+
 void Compositor::renderFrame(Surface& surface) {
     Impl& s = *impl_;
     s.drawnPixels = long(surface.width) * surface.height;
@@ -402,7 +394,6 @@ void Compositor::renderFrame(Surface& surface) {
 
     Scene* scene = director.runningScene();
     const uint64_t sceneId = scene ? scene->drawId() : 0;
-    dropCopiesOnNewScene(sceneId);
     const bool sameSurface = s.valid && s.tracking && s.pixels == surface.pixels.data() &&
                              s.width == surface.width && s.height == surface.height &&
                              s.sceneId == sceneId;

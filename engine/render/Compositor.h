@@ -39,6 +39,8 @@ class Compositor {
     void setOcclusion(bool on);
     // Pixels the last renderFrame drew (0 when nothing had changed).
     long lastDrawnPixels() const;
+    // Bytes it keeps beside the surface (the copy of layers that stay as they are).
+    size_t heldBytes() const;
 
     // A check for tests: every frame drawn by any compositor is drawn whole a second time,
     // and frames whose pixels differ are counted.

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/base/PixelStorage.h"
+#include "engine/base/SceneEnds.h"
 #include "engine/texture/Texture.h"
 
 namespace engine {
@@ -51,6 +52,10 @@ TintCache::TintCache() : entries_(new Entries) {}
 TintCache::~TintCache() { delete entries_; }
 
 pixman_image_t* TintCache::tinted(const Texture& texture, Color3B t) {
+    if (sceneEnds_ != sceneEnds()) {
+        clear();
+        sceneEnds_ = sceneEnds();
+    }
     Entry& entry = entries_->map[keyOf(texture, t)];
     entry.lastUse = frame_;
     const size_t count = size_t(texture.width()) * size_t(texture.height());
