@@ -74,9 +74,7 @@ double pictureBytes() {
 
 bool start(benchmark::State& state) {
     if (session) return true;
-    driver::SessionSetup setup;
-    setup.assets = bench::assetDir();
-    session = std::make_unique<driver::Session>(setup);
+    session = std::make_unique<driver::Session>(bench::setupOnPack(true));
     if (!session->started()) {
         bench::fail(state, "the game did not start");
         return false;
@@ -139,17 +137,13 @@ void Monkey(benchmark::State& state, bool render) {
     if (child < 0) return bench::fail(state, "no fork");
     if (child == 0) {
         close(pipeEnds[0]);
-        driver::SessionSetup setup;
-        setup.assets = bench::assetDir();
-        setup.render = render;
-        driver::Session run(setup);
+        driver::Session run(bench::setupOnPack(render));
         driver::EventLog log;
         log.install();
         std::ostringstream out, err;
-        const driver::MonkeyReport report = driver::runMonkey(run, log, 21, kMonkeyEvents, out, err);
-        std::string missed;
-        for (const app::ScreenEntry& entry : app::screens())
-            if (!report.screens.count(entry.name)) missed += std::string(" ") + entry.name;
+        const driver::MonkeyReport report =
+            driver::runMonkey(run, log, 21, kMonkeyEvents, out, err);
+        std::string missed = bench::screensNotReached(report);
         if (report.faults) missed = " a fault: " + report.fault;
         if (write(pipeEnds[1], missed.data(), missed.size()) < 0) _exit(2);
         _exit(0);
@@ -157,12 +151,12 @@ void Monkey(benchmark::State& state, bool render) {
     close(pipeEnds[1]);
     std::string missed;
     char buffer[512];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) missed.append(buffer, size_t(n));
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        missed.append(buffer, size_t(n));
     close(pipeEnds[0]);
     int status = 0;
     struct rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return bench::fail(state, name + ": the run did not end well");
     if (!missed.empty()) return bench::fail(state, name + ": not reached:" + missed);
     for (auto _ : state) {
@@ -180,9 +174,8 @@ void printSummary() {
     std::printf("%-22s %9s %9s %9s %9s %8s\n", "screen", "resident", "pictures", "surfaces",
                 "over 1st", "ratio");
     for (const ScreenFigure& s : screens) {
-        std::printf("%-22s %7.1fMB %7.1fMB %7.1fMB %7.1fMB %7.2f%s\n", s.name.c_str(),
-                    s.rss / kMB, s.pictures / kMB, s.surfaces / kMB,
-                    (s.rss - firstFrameRss) / kMB, s.ratio(),
+        std::printf("%-22s %7.1fMB %7.1fMB %7.1fMB %7.1fMB %7.2f%s\n", s.name.c_str(), s.rss / kMB,
+                    s.pictures / kMB, s.surfaces / kMB, (s.rss - firstFrameRss) / kMB, s.ratio(),
                     s.ratio() <= kScreenGoal ? "" : "  over the goal");
         if (s.rss > heaviest) heaviest = s.rss, heaviestName = s.name;
     }

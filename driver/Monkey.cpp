@@ -329,8 +329,8 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
             err << "monkey: " << i << " of " << count << " events, " << report.screens.size()
                 << " screens, " << (fault.empty() ? 0 : 1) << " faults, "
                 << long(std::lround(residentMemoryMb())) << " MB, " << std::fixed
-                << std::setprecision(1) << double(liveBytes()) / (1024.0 * 1024.0)
-                << " MB live" << std::defaultfloat << std::endl;
+                << std::setprecision(1) << double(liveBytes()) / (1024.0 * 1024.0) << " MB live"
+                << std::defaultfloat << std::endl;
     }
     session.setFrameObservers({}, {});
     report.ways = monkey.explorer().waysOut();

@@ -35,14 +35,15 @@ size_t wholePages(size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 // mapped and what lies before and after the boundary-aligned part is given back at once.
 void* mapOnHugePage(size_t length) {
     const size_t spare = kHugePage - kPage;
-    void* raw = mmap(nullptr, length + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                     -1, 0);
+    void* raw =
+        mmap(nullptr, length + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const uintptr_t start = uintptr_t(raw);
     const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
     if (aligned > start) munmap(raw, aligned - start);
     const uintptr_t end = start + length + spare;
-    if (end > aligned + length) munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
+    if (end > aligned + length)
+        munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
     void* p = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
     // Only advice, given before the first touch (a page already in place keeps its 2 MiB range

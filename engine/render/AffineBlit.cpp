@@ -28,7 +28,7 @@ struct KeptCopies {
     ImageIdentity seen[8];  // big images drawn once, not copied yet
     size_t nextSeen = 0;
     uint64_t uses = 0;
-    PaddedCopy once;  // the copy for one draw
+    PaddedCopy once;         // the copy for one draw
     uint64_t sceneEnds = 0;  // when they were made: all go when another scene has left
 };
 
