@@ -48,10 +48,12 @@ struct Drawn {
     pixman_box32_t solid;   // the pixels it surely replaces (opaque and unturned), or empty
     Node* node;             // this frame only
     uint32_t pieceFrom, pieceCount;  // its separate pieces, when it told them
-    bool same(const Drawn& o) const {
+    bool same(const Drawn& o) const { return picture == o.picture && samePlace(o); }
+    // Drawn the same way from the same picture, whose pixels may have changed.
+    bool samePlace(const Drawn& o) const {
         return pieceCount == o.pieceCount && toSurface == o.toSurface && opacity == o.opacity &&
-               changes == o.changes && picture == o.picture && box.x1 == o.box.x1 &&
-               box.y1 == o.box.y1 && box.x2 == o.box.x2 && box.y2 == o.box.y2;
+               changes == o.changes && box.x1 == o.box.x1 && box.y1 == o.box.y1 &&
+               box.x2 == o.box.x2 && box.y2 == o.box.y2;
     }
 };
 
@@ -286,6 +288,18 @@ struct Compositor::Impl {
     // Pieces make the damage tighter, but a region of very many pieces costs more to build and
     // clip to than it saves: beyond kMostDamageBoxes each node counts with its one box.
     static constexpr size_t kMostDamageBoxes = 128;
+    // A picture changed in place (a canvas stamped) and drawn as before: only where it changed,
+    // when the node can tell.
+    bool addPictureChange(const Drawn& now, const Drawn& before) {
+        if (now.pieceCount != 0 || !now.samePlace(before)) return false;
+        Rect changed;
+        if (!now.node->changedPictureBounds(before.picture, now.toSurface, changed)) return false;
+        pixman_box32_t b = pixelBox(changed, width, height);
+        b = {std::max(b.x1, now.box.x1), std::max(b.y1, now.box.y1), std::min(b.x2, now.box.x2),
+             std::min(b.y2, now.box.y2)};
+        if (!emptyBox(b)) damage.push_back(b);
+        return true;
+    }
     void findDamage() {
         findDamage(true);
         if (damage.size() > kMostDamageBoxes) findDamage(false);
@@ -319,7 +333,7 @@ struct Compositor::Impl {
             kept[it->second] = 1;
             oldPlace.push_back(it->second);
             newPlace.push_back(i);
-            if (!now.same(before)) {
+            if (!now.same(before) && !addPictureChange(now, before)) {
                 addBefore(before);
                 addNow(now);
             }

@@ -205,6 +205,12 @@ class Node : public Ref {
     }
     // The version of a picture the node shows whose pixels change in place (a canvas).
     virtual uint64_t pictureVersion() const { return 0; }
+    // The surface box within which its picture drew differently since version `since` of
+    // pictureVersion(), drawn with `toSurface`; false when it cannot tell (then all of it).
+    virtual bool changedPictureBounds(uint64_t /*since*/, const AffineTransform& /*toSurface*/,
+                                      Rect& /*bounds*/) const {
+        return false;
+    }
     // The surface box `draw` covers with fully opaque pixels (replacing what was under it).
     virtual Rect opaqueBounds(const AffineTransform& /*toSurface*/, float /*opacity*/) const {
         return {};
