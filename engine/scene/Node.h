@@ -185,6 +185,10 @@ class Node : public Ref {
     // Draws this node alone (not its children). `toSurface` maps node coordinates to surface
     // pixels; `opacity` is the displayed opacity 0..1.
     virtual void draw(Painter& painter, const AffineTransform& toSurface, float opacity);
+    // Brings up to date what draw() reads (a label's text drawn anew for another surface
+    // scale), called before a frame is drawn, so that draw() only reads and parts of a frame
+    // can be drawn side by side.
+    virtual void prepareDraw() {}
 
     // Stable order of insertion among equal z.
     uint64_t arrivalOrder() const { return arrival_; }

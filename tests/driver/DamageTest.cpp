@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/SecondDrawer.h"
 #include "engine/scene/RenderTexture.h"
 #include "levels/school/ClassView.h"
 #include "levels/school/DrawingBoard.h"
@@ -105,6 +106,33 @@ TEST_F(DamageTest, FramesWhileDrawingAreFullRedraws) {
     const auto check = engine::Compositor::damageCheck();
     EXPECT_GT(board->drawingCanvas->texture()->version(), canvasBefore + 60);  // it drew
     EXPECT_GE(check.frames - before, 60);
+    EXPECT_EQ(check.mismatches, 0) << check.first;
+}
+
+// Frames that draw much are drawn by two threads where a second core is there: drawn so for
+// every frame, a drawn monkey run gives the pixels of one thread drawing each frame whole.
+TEST(TwoThreads, DrawTheSamePixelsAsOne) {
+    if (!engine::SecondDrawer::get()) GTEST_SKIP() << "one core: frames are drawn by one thread";
+    engine::setMinimumLogLevel(engine::LogLevel::Error);
+    engine::Compositor::setTwoThreadsFrom(0);
+    engine::Compositor::checkAgainstFullRedraw(true);
+    driver::SessionSetup setup;
+    setup.assets = MAPLEDAY_ASSETS_DIR;
+    setup.render = true;
+    setup.size = {700, 420};  // small, and not the design size: every draw is scaled
+    driver::EventLog log;
+    driver::Session session(setup);
+    ASSERT_TRUE(session.started());
+    std::ostringstream out, err;
+    driver::MonkeyLimits limits;
+    limits.slowFrameSeconds = 120;
+    limits.hangSeconds = 300;
+    const driver::MonkeyReport report = driver::runMonkey(session, log, 5, 150, out, err, limits);
+    const auto check = engine::Compositor::damageCheck();
+    engine::Compositor::checkAgainstFullRedraw(false);
+    engine::Compositor::setTwoThreadsFrom(engine::Compositor::kTwoThreadsFrom);
+    EXPECT_EQ(report.faults, 0) << err.str();
+    EXPECT_GT(check.frames, 100);
     EXPECT_EQ(check.mismatches, 0) << check.first;
 }
 
