@@ -1,5 +1,6 @@
-// Drawing cost of every registered screen (and of each further state the tour shows) on one
-// core, at the design size and at a phone's and a tablet's surface. Frame after frame of the
+// Drawing cost of every registered screen (and of each further state the tour shows) at the
+// design size and at a phone's and a tablet's surface, by one thread, or by two for frames that
+// draw much where the process may use two cores (taskset chooses). Frame after frame of the
 // running game, in one run and interleaved so the ratios are fair: the frame drawn as the game
 // draws it (only what changed), the same frame drawn whole, and a memcpy of the screen's
 // full-window layers, the memory-bound floor. The tracked and the whole frame take turns at

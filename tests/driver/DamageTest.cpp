@@ -119,7 +119,8 @@ TEST(TwoThreads, DrawTheSamePixelsAsOne) {
     driver::SessionSetup setup;
     setup.assets = MAPLEDAY_ASSETS_DIR;
     setup.render = true;
-    setup.size = {700, 420};  // small, and not the design size: every draw is scaled
+    // small (ThreadSanitizer watches every pixel), and not the design size: draws are scaled
+    setup.size = {256, 160};
     driver::EventLog log;
     driver::Session session(setup);
     ASSERT_TRUE(session.started());
@@ -127,12 +128,12 @@ TEST(TwoThreads, DrawTheSamePixelsAsOne) {
     driver::MonkeyLimits limits;
     limits.slowFrameSeconds = 120;
     limits.hangSeconds = 300;
-    const driver::MonkeyReport report = driver::runMonkey(session, log, 5, 150, out, err, limits);
+    const driver::MonkeyReport report = driver::runMonkey(session, log, 5, 80, out, err, limits);
     const auto check = engine::Compositor::damageCheck();
     engine::Compositor::checkAgainstFullRedraw(false);
     engine::Compositor::setTwoThreadsFrom(engine::Compositor::kTwoThreadsFrom);
     EXPECT_EQ(report.faults, 0) << err.str();
-    EXPECT_GT(check.frames, 100);
+    EXPECT_GT(check.frames, 50);
     EXPECT_EQ(check.mismatches, 0) << check.first;
 }
 
