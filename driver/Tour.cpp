@@ -10,6 +10,7 @@
 #include "driver/ContactSheet.h"
 #include "driver/Driver.h"
 #include "driver/EventLog.h"
+#include "driver/Help.h"
 #include "driver/NodeDump.h"
 #include "driver/NodeQuery.h"
 #include "driver/Options.h"
@@ -154,6 +155,10 @@ TourResult runTourWith(const TourOptions& options, std::ostream& progress) {
 }
 
 int runTour(const std::vector<std::string>& args) {
+    if (asksForHelp(args)) {
+        std::cout << tourHelp();
+        return 0;
+    }
     TourOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         bool hasValue = i + 1 < args.size();
@@ -162,13 +167,12 @@ int runTour(const std::vector<std::string>& args) {
         } else if (args[i] == "--assets" && hasValue) {
             options.assets = args[++i];
         } else {
-            std::cerr << "mapleday tour: bad option " << args[i]
-                      << "\nusage: mapleday tour --out DIR [--assets DIR]\n";
+            std::cerr << "mapleday tour: bad option " << args[i] << "\n" << tourHelp();
             return 2;
         }
     }
     if (options.out.empty()) {
-        std::cerr << "usage: mapleday tour --out DIR [--assets DIR]\n";
+        std::cerr << "mapleday tour: --out DIR is needed\n" << tourHelp();
         return 2;
     }
     std::error_code ec;
