@@ -22,7 +22,7 @@ const HelpLine kModes[] = {
 
 const HelpLine kWindowOptions[] = {
     {"--assets DIR", "images, sounds, particle files and fonts (default: the pack beside the program)"},
-    {"--store FILE", "the saved settings (default: mapleday/store.json in $XDG_DATA_HOME or ~/.local/share)"},
+    {"--store FILE", "saved settings (default: mapleday/store.json in $XDG_DATA_HOME or ~/.local/share)"},
     {"--record FILE", "write what you play as a driver script, replayable with --headless --script FILE"},
     {"--log FILE", "the event log of the run, as the headless driver writes it (\"-\": stdout)"},
     {"--seed N", "seed of the game's random source, 0..2147483647 (default: a new one each run)"},
