@@ -39,7 +39,8 @@ struct AssetEntry {
     int labelSlot = 0, labelRows = 1;
     bool sharesSpot = false;
     std::string shows;  // images: the letter, number or word the picture stands for, or empty
-    std::string say;    // sounds: the word spoken if espeak-ng is there; empty = a tone
+    bool captionAtFoot = false;  // solid images: captioned at the bottom instead of the top
+    std::string say;             // sounds: the word spoken if espeak-ng is there; empty = a tone
 };
 
 // Every file the game loads, grouped by screen, families expanded; no name twice.

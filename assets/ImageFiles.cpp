@@ -69,7 +69,10 @@ CaptionLayout fitForm(const std::string& text, int width, int height, int maxSca
             if (upright && oneLine) continue;
             const int across = (upright ? height : width) - 2 * kMargin;
             const int along = (upright ? width : height) - 2 * kMargin;
-            for (int s = maxScale; s >= 1 && s > best[wrap].scale; --s) {
+            // Turned text is harder to read: worth it only for clearly larger type.
+            const int found = best[wrap].scale;
+            const int least = found == 0 ? 1 : found + (upright ? 2 : 1);
+            for (int s = maxScale; s >= least; --s) {
                 const int perLine = (across + s) / (kGlyphAdvance * s);
                 if (perLine < 1) continue;
                 const int lines = (length + perLine - 1) / perLine;
@@ -203,8 +206,8 @@ Raster drawPlaceholder(const AssetEntry& entry) {
     } else if (entry.fill == Fill::Solid) {
         // At the top, where what is drawn over it hides least; above the rows of the overlays
         // that share its spot.
-        captionInBand(r, forms, ink, 0, entry.sharesSpot ? r.height * 3 / 5 : r.height, -1,
-                      kMaxLabelScale);
+        captionInBand(r, forms, ink, 0, entry.sharesSpot ? r.height * 3 / 5 : r.height,
+                      entry.captionAtFoot ? 1 : -1, kMaxLabelScale);
     } else {
         // A band just tall enough for one line at the row's scale, its text on the row's foot.
         const int s = overlayRowScale(entry), pitch = kLineAdvance * s;

@@ -24,6 +24,11 @@ ManifestRow imgs(const char* file, int first, int last, int w, int h, Fill fill 
 ManifestRow cards(const char* file, int first, int last, int w, int h, const char* shows) {
     return {file, AssetKind::Image, w, h, Solid, first, last, 0, nullptr, shows};
 }
+// A picture whose top a screen's text runs across: its caption goes to its foot.
+ManifestRow captionAtFoot(ManifestRow row) {
+    row.captionAtFoot = true;
+    return row;
+}
 ManifestRow snd(const char* file, const char* say = nullptr) {
     return {file, AssetKind::Sound, 0, 0, Solid, 0, 0, 0, say};
 }
@@ -429,7 +434,7 @@ const std::vector<ManifestRow> kRows = {
     img("Main_shoes_boy.png", 200, 60, Veil),
     img("Main_shoes_girl.png", 200, 60, Veil),
     img("bg_table.png", 500, 140),
-    img("bg_wall-watch.png", 120, 120),
+    captionAtFoot(img("bg_wall-watch.png", 120, 120)),  // under the "Tap On CupBoard" text
     img("bg_watch-stick.png", 40, 10),
     img("bg_watch-stick-2.png", 40, 10),
     img("bg_switch.png", 40, 60),
@@ -547,6 +552,7 @@ std::vector<AssetEntry> expandRow(const ManifestRow& row) {
             };
             e.say = fill(row.say);
             e.shows = fill(row.shows);
+            e.captionAtFoot = row.captionAtFoot;
             entries.push_back(std::move(e));
         }
     }

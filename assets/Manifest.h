@@ -22,6 +22,7 @@ struct ManifestRow {
     uint32_t color = 0;  // 0: derived from the file name
     const char* say = nullptr;
     const char* shows = nullptr;  // images: what the picture stands for, drawn large on it
+    bool captionAtFoot = false;   // solid images: caption at the bottom (a text covers the top)
 };
 
 // The rows, in screen order.
