@@ -5,34 +5,9 @@
 #include <algorithm>
 
 #include "assets/Glyphs.h"
-#include "assets/ImageFiles.h"
+#include "driver/TileCaption.h"
 
 namespace driver {
-
-namespace {
-
-constexpr uint32_t kCaptionInk = 0xE8E8E8;
-
-// A title in the band under a tile, drawn with the placeholders' own type.
-void caption(engine::Surface& sheet, const std::string& title, int x, int y, int width, int height,
-             int scale) {
-    std::vector<std::string> forms{title};
-    for (size_t n = title.size(); n > 4; --n) forms.push_back(title.substr(0, n - 1) + "~");
-    const assets::CaptionLayout layout = assets::fitCaption(forms, width, height, scale, true);
-    if (layout.scale == 0) return;
-    assets::Raster band{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
-    assets::drawCaption(band, layout, kCaptionInk, (width - assets::captionWidth(layout)) / 2,
-                        (height - assets::captionHeight(layout)) / 2);
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) {
-            const uint8_t* p = &band.rgba[(size_t(row) * width + col) * 4];
-            if (p[3] == 0 || x + col >= sheet.width || y + row >= sheet.height) continue;
-            sheet.pixels[size_t(y + row) * sheet.width + x + col] =
-                0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        }
-}
-
-}  // namespace
 
 engine::Surface contactSheet(const std::vector<engine::Surface>& frames,
                              const std::vector<std::string>& titles, SheetLayout layout) {
@@ -74,7 +49,7 @@ engine::Surface contactSheet(const std::vector<engine::Surface>& frames,
         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, x, y, tileW, tileH);
         pixman_image_unref(src);
         if (captioned && i < titles.size())
-            caption(sheet, titles[i], x, y + tileH, tileW, captionH, layout.captionScale);
+            drawTileCaption(sheet, titles[i], {x, y + tileH, tileW, captionH}, layout.captionScale);
     }
     pixman_image_unref(dst);
     return sheet;
