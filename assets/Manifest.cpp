@@ -64,8 +64,16 @@ const std::vector<ManifestRow> kRows = {
     img("CS_Btn_Next.png", 100, 100),
     img("CS_Btn_Prev.png", 100, 100),
     img("CS_Btn_Home.png", 90, 90),
-    imgs("LevelSelection_Level%d.png", 1, 8, 560, 420),
-    img("LevelSelection_Level10.png", 560, 420),
+    // the carousel's cards: the level each one starts, as its number and name
+    cards("LevelSelection_Level1.png", 0, 0, 560, 420, "1 wake-up room"),
+    cards("LevelSelection_Level2.png", 0, 0, 560, 420, "2 brushing teeth"),
+    cards("LevelSelection_Level3.png", 0, 0, 560, 420, "3 bath"),
+    cards("LevelSelection_Level4.png", 0, 0, 560, 420, "4 dress-up"),
+    cards("LevelSelection_Level5.png", 0, 0, 560, 420, "5 breakfast"),
+    cards("LevelSelection_Level6.png", 0, 0, 560, 420, "6 bag packing"),
+    cards("LevelSelection_Level7.png", 0, 0, 560, 420, "7 bus ride"),
+    cards("LevelSelection_Level8.png", 0, 0, 560, 420, "8 library"),
+    cards("LevelSelection_Level10.png", 0, 0, 560, 420, "9 playground"),
 
     // Character art, all eight characters: wake-up room in bed
     img("WV_OnBad_Body.png", 300, 160),

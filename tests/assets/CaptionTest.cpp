@@ -107,10 +107,14 @@ TEST(Caption, PicturesOnOneSpotKeepTheirCaptionsApart) {
 
 TEST(Caption, KeysAndCardsShowWhatTheyStandFor) {
     const std::pair<const char*, const char*> cases[] = {
-        {"SpellingTypeButton_1.png", "A"}, {"SpellingTypeButton_26.png", "Z"},
-        {"PuzzleABC_Capital_3.png", "C"},  {"PuzzleABC_Small_3.png", "c"},
-        {"Puzzle123_17.png", "17"},        {"SpellOut_Apple.png", "APPLE"},
-        {"LevelSelection_Level1.png", ""},
+        {"SpellingTypeButton_1.png", "A"},
+        {"SpellingTypeButton_26.png", "Z"},
+        {"PuzzleABC_Capital_3.png", "C"},
+        {"PuzzleABC_Small_3.png", "c"},
+        {"Puzzle123_17.png", "17"},
+        {"SpellOut_Apple.png", "APPLE"},
+        {"LevelSelection_Level10.png", "9 playground"},
+        {"Splash.png", ""},
     };
     for (auto [file, shows] : cases) {
         const assets::AssetEntry* e = assets::findEntry(file);
