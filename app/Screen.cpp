@@ -44,6 +44,9 @@ void ScreenLayer::epilogue() {
     };
     touchListener->moved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
     touchListener->ended = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
+    touchListener->cancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchesCancelled(t, e);
+    };
     events.addWithSceneGraphPriority(touchListener, this);
     events.setEnabled(true);
 
@@ -63,6 +66,10 @@ bool ScreenLayer::onTouchesBegan(engine::Touch* touch, engine::Event*) {
 void ScreenLayer::onTouchesMoved(engine::Touch* touch, engine::Event*) { updateTouchPoint(touch); }
 
 void ScreenLayer::onTouchesEnded(engine::Touch* touch, engine::Event*) { updateTouchPoint(touch); }
+
+void ScreenLayer::onTouchesCancelled(engine::Touch* touch, engine::Event* event) {
+    onTouchesEnded(touch, event);
+}
 
 void ScreenLayer::onKeyReleased(int, engine::Event*) {}
 

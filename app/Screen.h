@@ -49,6 +49,9 @@ class ScreenLayer : public engine::Layer {
     virtual bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchesMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+    // A touch the system took away (a gesture of its own, the app leaving): ends as a lift at
+    // its last point would, so nothing stays held. A screen that treats it otherwise overrides.
+    virtual void onTouchesCancelled(engine::Touch* touch, engine::Event* event);
     // Bound to the keyboard listener; key code 6 is the back key. Does nothing here.
     virtual void onKeyReleased(int keyCode, engine::Event* event);
 

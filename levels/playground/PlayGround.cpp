@@ -125,8 +125,6 @@ bool PlayGround::init() {
     addHomeButton();
 
     epilogue();
-    // A touch taken away (the app leaves, the scene changes) ends like a lift.
-    touchListener->cancelled = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
     return true;
 }
 
