@@ -114,6 +114,8 @@ bool ScreenLayer::goTo(std::string_view screen, engine::TransitionKind transitio
     return app::goTo(screen, transition, duration);
 }
 
+bool ScreenLayer::mayGoTo(std::string_view screen) { return app::mayGoTo(screen); }
+
 bool ScreenLayer::inside(const engine::Node* node, engine::Vec2 p) {
     return node->boundingBox().containsPoint(p);
 }

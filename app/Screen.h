@@ -78,6 +78,8 @@ class ScreenLayer : public engine::Layer {
     static bool goTo(std::string_view screen,
                      engine::TransitionKind transition = engine::TransitionKind::None,
                      float duration = 0);
+    // Asked before a press that leads away plays or shows anything (see app/Navigation.h).
+    static bool mayGoTo(std::string_view screen);
     // The hit test of every screen: the point, in this layer's coordinates, lies inside the
     // node's bounding box.
     static bool inside(const engine::Node* node, engine::Vec2 p);
