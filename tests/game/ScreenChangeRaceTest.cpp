@@ -70,6 +70,21 @@ TEST_F(ScreenChangeRaceTest, CarouselHomeBeatsTheCard) {
     expectOneReplacement("Main_Screen");
 }
 
+// A finger still down when the change takes effect is cancelled there; ending as a lift on the
+// carousel's home sprite, it asks for no second change.
+TEST_F(ScreenChangeRaceTest, FingerStillDownWhenTheScreenChangesAsksForNothing) {
+    auto* c = show<Level_Selection>();
+    advance(1.7);
+    const engine::Vec2 home = centreOf(c->homeSprite);
+    const engine::Vec2 card = centreOf(c->levelCards[0]);
+    touch(TouchPhase::Began, home.x, home.y, 1);
+    mark();
+    tap(card);
+    frames(3);
+    expectOneReplacement("WakeupRoom");
+    EXPECT_EQ(sceneName(), "WakeupRoom");
+}
+
 // Two shelf buttons of the open cupboard pressed in one frame: only the first pulses.
 TEST_F(ScreenChangeRaceTest, LibraryShelfSecondButtonDoesNotPulse) {
     auto* l = show<LibraryView>();
