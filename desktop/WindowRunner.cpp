@@ -18,6 +18,7 @@
 #include "desktop/UrlOpener.h"
 #include "desktop/WindowOptions.h"
 #include "driver/EventLog.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/Random.h"
@@ -28,7 +29,6 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
 
 namespace desktop {
