@@ -16,6 +16,7 @@
 #include "bridge/HostCallbacks.h"
 #include "bridge/HostState.h"
 #include "bridge/demoClass.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Listeners.h"
 #include "engine/core/Platform.h"
 #include "engine/jni/Jni.h"
+#include "engine/render/Compositor.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -217,6 +219,44 @@ JNIEXPORT void JNICALL Java_mapleday_harness_Probe_openUrl(JNIEnv* env, jclass, 
 
 JNIEXPORT void JNICALL Java_mapleday_harness_Probe_setMusic(JNIEnv*, jclass, jint value) {
     music = value;
+}
+
+// The current frame, drawn whole, as the driver's `shot` writes it.
+JNIEXPORT jboolean JNICALL Java_mapleday_harness_Probe_shot(JNIEnv* env, jclass, jstring path) {
+    bridge::GameLock lock;
+    engine::Compositor compositor;
+    engine::Surface surface;
+    compositor.renderFrame(surface);
+    return engine::writeScreenshot(surface, engine::jni::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
+}
+
+// One call of the game's audio front end: "play" (file; returns the id), "stopAllEffects",
+// "pauseAllEffects", "resumeAllEffects", "pauseMusic", "resumeMusic", "effectsVolume",
+// "musicVolume" (value).
+JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_sound(JNIEnv* env, jclass, jstring op,
+                                                         jstring file, jfloat value) {
+    bridge::GameLock lock;
+    auto& audio = engine::Director::instance().audio();
+    const std::string name = engine::jni::toUtf8(env, op);
+    if (name == "play") return audio.playEffect(engine::jni::toUtf8(env, file));
+    static const std::map<std::string, std::function<void(engine::Audio&, float)>> ops = {
+        {"stopAllEffects", [](engine::Audio& a, float) { a.stopAllEffects(); }},
+        {"pauseAllEffects", [](engine::Audio& a, float) { a.pauseAllEffects(); }},
+        {"resumeAllEffects", [](engine::Audio& a, float) { a.resumeAllEffects(); }},
+        {"pauseMusic", [](engine::Audio& a, float) { a.pauseMusic(); }},
+        {"resumeMusic", [](engine::Audio& a, float) { a.resumeMusic(); }},
+        {"effectsVolume", [](engine::Audio& a, float v) { a.setEffectsVolume(v); }},
+        {"musicVolume", [](engine::Audio& a, float v) { a.setMusicVolume(v); }},
+    };
+    if (auto it = ops.find(name); it != ops.end()) it->second(audio, value);
+    return -1;
+}
+
+// The size of an asset as the game reads it, or -1 when it reads as missing.
+JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_assetSize(JNIEnv* env, jclass, jstring name) {
+    bridge::GameLock lock;
+    auto bytes = engine::readAsset(engine::jni::toUtf8(env, name));
+    return bytes ? static_cast<jint>(bytes->size()) : -1;
 }
 
 // The next n draws of the game's random source, as the screens would take them.

@@ -3,9 +3,7 @@ package mapleday.harness;
 import static mapleday.harness.HarnessMain.check;
 import static mapleday.harness.HarnessMain.checkEq;
 
-import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.List;
 import java.util.Map;
 import org.lumora.lib.LumoraNative;
 
@@ -32,7 +30,7 @@ final class SeedCases {
         check(HarnessMain.start(), "start again");
         checkEq(Arrays.toString(SEED_ONE), Arrays.toString(Probe.randomDraws(4)),
                 "the seed holds for the next start too");
-        LumoraNative.setSeed(2);
+        LumoraNative.setSeed(1);
         check(LumoraNative.start(800, 600), "a new surface while started");
         int[] after = Probe.randomDraws(4);
         check(!Arrays.equals(SEED_ONE, after), "a surface change does not seed again");
@@ -45,7 +43,7 @@ final class SeedCases {
         LumoraNative.shutdown();
         check(HarnessMain.start(), "start again");
         String second = Arrays.toString(Probe.randomDraws(4));
-        String other = otherLaunch();
+        String other = HarnessMain.launch("printDraws").lines().findFirst().orElse("");
         check(!first.equals(second) && !first.equals(other) && !second.equals(other),
               "unseeded starts differ: " + first + " " + second + " " + other);
         check(!first.equals(Arrays.toString(SEED_ONE)), "no fixed seed");
@@ -55,19 +53,5 @@ final class SeedCases {
     static void printDraws() {
         check(HarnessMain.start(), "start");
         System.out.println(Arrays.toString(Probe.randomDraws(4)));
-    }
-
-    static String otherLaunch() throws Exception {
-        ProcessHandle.Info self = ProcessHandle.current().info();
-        List<String> command = new ArrayList<>();
-        command.add(self.command().orElse("java"));
-        for (String property : List.of("mapleday.lib", "mapleday.probe", "mapleday.assets"))
-            command.add("-D" + property + "=" + System.getProperty(property, ""));
-        command.addAll(List.of("-cp", System.getProperty("java.class.path"),
-                               HarnessMain.class.getName(), "printDraws"));
-        Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
-        String out = new String(child.getInputStream().readAllBytes()).trim();
-        check(child.waitFor() == 0, "the other launch ran: " + out);
-        return out.lines().findFirst().orElse("");
     }
 }
