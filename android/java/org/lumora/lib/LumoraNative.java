@@ -10,14 +10,19 @@ package org.lumora.lib;
  *
  * <p>From start to shutdown, a page the game opens (the privacy policy) goes to the host's
  * {@code public static void org.lumora.lib.LumoraBrowser.openPage(String address)}, on the game
- * thread; the host decides how to show it. Without that class the page is not opened.
+ * thread; the host decides how to show it. Without that class the page is not opened. The
+ * game's sounds go to org.lumora.lib.LumoraSound (without it the game is silent).
  */
 public final class LumoraNative {
     private LumoraNative() {}
 
     public static void load() { System.loadLibrary("mapleday"); }
 
-    /** The directory holding the game's images, sounds and particle files. */
+    /**
+     * The directory holding the game's images, sounds and particle files. Without it, start
+     * reads them through the host's org.lumora.lib.LumoraAssets.read(String), and refuses to
+     * start (false) when that class is missing too.
+     */
     public static native void setAssetRoot(String directory);
     /**
      * Fixes the seed of the game's random source for every start after it, so a run repeats
