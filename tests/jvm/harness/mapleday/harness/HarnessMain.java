@@ -88,6 +88,7 @@ public final class HarnessMain {
         Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
         String out = new String(child.getInputStream().readAllBytes()).trim();
         check(child.waitFor() == 0, caseName + " ran in another launch: " + out);
+        check(!out.contains("WARNING in native method"), "no JNI misuse in " + caseName + ": " + out);
         return out;
     }
 
