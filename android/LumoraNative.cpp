@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "android/HostFrame.h"
 #include "app/Lifecycle.h"
 #include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
@@ -76,6 +77,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     bridge::GameLock lock;
+    host::framesEnd();
     app::shutdown();
     engine::jni::setJavaVM(nullptr);
 }
@@ -105,10 +107,12 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
     engine::Director::instance().store().setBackend(std::make_unique<engine::HostStore>());
     engine::setUrlOpener(openInHost);
     g_started = app::startGame(surface);
+    if (g_started) host::framesBegin();
     return g_started ? JNI_TRUE : JNI_FALSE;
 }
 
-// One frame of `dt` seconds; input from host threads arrives first.
+// One frame of `dt` seconds; input from host threads arrives first. `drawFrame` (HostFrame.cpp)
+// then draws it into the host's buffer.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_frame(JNIEnv*, jclass, jfloat dt) {
     bridge::GameLock lock;
     bridge::applyHostRequests();
@@ -156,6 +160,7 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) 
 // The application ends (the activity is destroyed); a later `start` begins a new one.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_shutdown(JNIEnv*, jclass) {
     bridge::GameLock lock;
+    host::framesEnd();
     app::shutdown();
     engine::setUrlOpener({});
     g_hookRan = false;
