@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "android/HostFrame.h"
+#include "android/HostSeed.h"
 #include "app/Lifecycle.h"
 #include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
@@ -88,6 +89,11 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_setAssetRoot(JNIEnv* env
     engine::setAssetRoot(engine::jni::toUtf8(env, directory));
 }
 
+// Fixes the game's random source for the starts after it (else each start seeds from entropy).
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_setSeed(JNIEnv*, jclass, jint seed) {
+    host::fixSeed(static_cast<uint32_t>(seed));
+}
+
 // The drawing surface exists: the host's store backs the engine's, then the start sequence.
 // A surface made again later (the host recreates it on resume) only changes the surface size;
 // after `shutdown` this is a fresh start of the application (the start hook runs again).
@@ -99,6 +105,7 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
         engine::Director::instance().setSurfaceSize(surface);
         return JNI_TRUE;
     }
+    host::seedForStart();
     if (!g_hookRan) {
         screens::install();
         app::startHook(env);

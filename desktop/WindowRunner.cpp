@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -313,7 +312,7 @@ int runWindow(const std::vector<std::string>& args) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
 
     // A recording names the seed, so a fresh one each run is still replayable.
-    const uint32_t seed = options->seed ? *options->seed : uint32_t(std::random_device{}() >> 1);
+    const uint32_t seed = options->seed ? *options->seed : engine::entropySeed() >> 1;
     SessionRecorder recorder;
     if (!options->record.empty() &&
         !recorder.open(options->record.string(), seed, options->character, error)) {

@@ -17,6 +17,7 @@
 #include "bridge/HostState.h"
 #include "bridge/demoClass.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Listeners.h"
@@ -216,6 +217,18 @@ JNIEXPORT void JNICALL Java_mapleday_harness_Probe_openUrl(JNIEnv* env, jclass, 
 
 JNIEXPORT void JNICALL Java_mapleday_harness_Probe_setMusic(JNIEnv*, jclass, jint value) {
     music = value;
+}
+
+// The next n draws of the game's random source, as the screens would take them.
+JNIEXPORT jintArray JNICALL Java_mapleday_harness_Probe_randomDraws(JNIEnv* env, jclass, jint n) {
+    std::vector<jint> draws;
+    {
+        bridge::GameLock lock;
+        for (jint i = 0; i < n; ++i) draws.push_back(static_cast<jint>(engine::random32()));
+    }
+    jintArray out = env->NewIntArray(n);
+    if (out) env->SetIntArrayRegion(out, 0, n, draws.data());
+    return out;
 }
 
 JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_readHostState(JNIEnv*, jclass) {

@@ -19,6 +19,11 @@ public final class LumoraNative {
 
     /** The directory holding the game's images, sounds and particle files. */
     public static native void setAssetRoot(String directory);
+    /**
+     * Fixes the seed of the game's random source for every start after it, so a run repeats
+     * (the headless driver's --seed). Without it each start seeds from the system's entropy.
+     */
+    public static native void setSeed(int seed);
     /** The drawing surface exists; runs the start sequence. False if the game cannot start. */
     public static native boolean start(int widthPixels, int heightPixels);
     /** One frame of dt seconds (normally 1/60). */

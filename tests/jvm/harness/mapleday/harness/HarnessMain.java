@@ -44,6 +44,7 @@ public final class HarnessMain {
         CASES.put("uiThread", HarnessMain::uiThread);
         CASES.put("hammer", HarnessMain::hammer);
         CASES.put("backgroundWhileFraming", HarnessMain::backgroundWhileFraming);
+        SeedCases.register(CASES);
     }
 
     public static void main(String[] args) throws Exception {

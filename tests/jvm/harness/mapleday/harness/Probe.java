@@ -24,6 +24,8 @@ public final class Probe {
     public static native void setMusic(int value);
     /** Opens a page as the game's screens do (engine::openUrl). */
     public static native void openUrl(String address);
+    /** The next n draws of the game's random source (32-bit values). */
+    public static native int[] randomDraws(int n);
     /** Reads every host-state variable on this thread, as game code would. */
     public static native int readHostState();
 }
