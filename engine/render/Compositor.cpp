@@ -428,19 +428,18 @@ void Compositor::renderFrame(Surface& surface) {
             s.drawnPixels += long(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
         const long all = long(surface.width) * surface.height;
         const size_t held = s.refreshBackdrop(s.backdropHeld(), s.drawnPixels * 4 >= all);
+        // Drawn whole or not, only the damage can differ from what the surface held.
+        s.drawnBoxes.clear();
+        for (int i = 0; i < n; ++i)
+            s.drawnBoxes.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
         if (s.drawnPixels * 2 > all) {
             // Mostly changed: drawing it whole costs less than clipping to many pieces.
             s.drawnPixels = all;
             s.draw(painter, everything, nullptr, count, held);
-        } else {
-            s.drawnBoxes.clear();
-            for (int i = 0; i < n; ++i)
-                s.drawnBoxes.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-            if (s.drawnPixels > 0) {
-                painter.setClip(&region);
-                s.draw(painter, *pixman_region32_extents(&region), &region, count, held);
-                painter.setClip(nullptr);
-            }
+        } else if (s.drawnPixels > 0) {
+            painter.setClip(&region);
+            s.draw(painter, *pixman_region32_extents(&region), &region, count, held);
+            painter.setClip(nullptr);
         }
         pixman_region32_fini(&region);
     }

@@ -35,7 +35,11 @@ inline uint32_t load1(const void* at) {
     return w;
 }
 
-inline bool any(Word4 w) { return (w[0] | w[1] | w[2] | w[3]) != 0; }
+using Long2 = uint64_t __attribute__((vector_size(16)));
+inline bool any(Word4 w) {
+    const Long2 l = reinterpret_cast<Long2>(w);
+    return (l[0] | l[1]) != 0;
+}
 
 void copyRow(const uint32_t* from, uint8_t* to, int count) {
     int x = 0;
@@ -47,18 +51,35 @@ void copyRow(const uint32_t* from, uint8_t* to, int count) {
 }
 
 // Copies pixels [x1, x2) of one row; true when some changed, with [first, last) widened to them.
+// Sixteen pixels at a time, with one test of whether any of them changed: most of a redrawn
+// box comes out as it was (the pixels around what moved).
 bool copyChangedRow(const uint32_t* from, uint8_t* to, int x1, int x2, int& first, int& last) {
     int lo = -1, hi = -1;
-    int x = x1;
     Word4 loDiff{}, hiDiff{};
+    const auto note = [&](int at, Word4 diff) {
+        if (!any(diff)) return;
+        if (lo < 0) lo = at, loDiff = diff;
+        hi = at, hiDiff = diff;
+    };
+    int x = x1;
+    for (; x + 16 <= x2; x += 16) {
+        Word4 now[4], diff[4];
+        for (int k = 0; k < 4; ++k) {
+            now[k] = toHostOrder(load4(from + x + 4 * k));
+            diff[k] = now[k] ^ load4(to + 4 * (x + 4 * k));
+        }
+        if (!any(diff[0] | diff[1] | diff[2] | diff[3])) continue;
+        for (int k = 0; k < 4; ++k) {
+            store4(to + 4 * (x + 4 * k), now[k]);
+            note(x + 4 * k, diff[k]);
+        }
+    }
     for (; x + 4 <= x2; x += 4) {
         const Word4 now = toHostOrder(load4(from + x));
         const Word4 diff = now ^ load4(to + 4 * x);
-        if (any(diff)) {
-            if (lo < 0) lo = x, loDiff = diff;
-            hi = x, hiDiff = diff;
-            store4(to + 4 * x, now);
-        }
+        if (!any(diff)) continue;
+        store4(to + 4 * x, now);
+        note(x, diff);
     }
     // the exact pixels inside the first and the last group of four that changed
     if (lo >= 0) {
