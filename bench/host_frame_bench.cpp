@@ -25,6 +25,7 @@ struct Result {
     std::string name;
     double tracked = 0, host = 0;  // ms per frame
     double changedShare = 0;       // of the surface, per frame, as the host is told
+    double drawnShare = 0;         // of the surface, per frame, that the tracked frame redrew
 };
 std::vector<Result> results;
 
@@ -76,8 +77,10 @@ void HostFrameCosts(benchmark::State& state, const bench::Row& row) {
             else
                 drawHost(), drawTracked();
             if (!changed) return bench::fail(state, row.name + ": a frame was refused");
-            r.changedShare += double(changed->x2 - changed->x1) * (changed->y2 - changed->y1) /
-                              (double(width) * height);
+            const double all = double(width) * height;
+            r.changedShare += double(changed->x2 - changed->x1) * (changed->y2 - changed->y1) / all;
+            for (const engine::PixelBox& b : tracked.lastDrawnBoxes())
+                r.drawnShare += double(b.x2 - b.x1) * (b.y2 - b.y1) / all;
         }
         state.SetIterationTime(r.host / 1000 / std::max(frames, 1));
     }
@@ -85,7 +88,7 @@ void HostFrameCosts(benchmark::State& state, const bench::Row& row) {
     const auto& px = trackedFrame.pixels;
     if (std::all_of(px.begin(), px.end(), [&](uint32_t p) { return p == px.front(); }))
         return bench::fail(state, row.name + ": the frame is blank");
-    r.tracked /= frames, r.host /= frames, r.changedShare /= frames;
+    r.tracked /= frames, r.host /= frames, r.changedShare /= frames, r.drawnShare /= frames;
     state.counters["tracked_ms"] = r.tracked;
     state.counters["host_ms"] = r.host;
     state.counters["host/tracked"] = r.host / r.tracked;
@@ -95,13 +98,15 @@ void HostFrameCosts(benchmark::State& state, const bench::Row& row) {
 // The table, and whether every row kept to the target.
 bool printSummary() {
     if (results.empty()) return true;
-    std::printf("\n%-34s %10s %10s %8s %8s\n", "frame", "tracked", "host", "host/trk", "changed");
+    std::printf("\n%-34s %10s %10s %8s %8s %8s\n", "frame", "tracked", "host", "host/trk", "redrawn",
+                "changed");
     bool kept = true;
     for (const Result& r : results) {
         const double ratio = r.host / r.tracked;
         kept = kept && ratio <= kTarget;
-        std::printf("%-34s %8.4fms %8.4fms %8.3f %7.1f%%%s\n", r.name.c_str(), r.tracked, r.host,
-                    ratio, 100 * r.changedShare, ratio <= kTarget ? "" : "  over the target");
+        std::printf("%-34s %8.4fms %8.4fms %8.3f %7.1f%% %7.1f%%%s\n", r.name.c_str(), r.tracked,
+                    r.host, ratio, 100 * r.drawnShare, 100 * r.changedShare,
+                    ratio <= kTarget ? "" : "  over the target");
     }
     std::printf("target: host/tracked at most %.1f on every row: %s\n", kTarget,
                 kept ? "kept" : "MISSED");
