@@ -282,4 +282,29 @@ final class FrameCases {
             checkEq("[-7, -7, -7, -7]", Arrays.toString(changed), "changed left alone");
         }
     }
+
+    /** The UI thread goes to the background and back while the game thread draws frames. */
+    static void drawWhilePausing() throws Exception {
+        int w = 1024, h = 768;
+        check(LumoraNative.start(w, h), "start");
+        ByteBuffer pixels = ByteBuffer.allocateDirect(w * h * 4);
+        int[] changed = new int[4];
+        int rounds = Integer.getInteger("mapleday.rounds", 200);
+        java.util.concurrent.atomic.AtomicBoolean done = new java.util.concurrent.atomic.AtomicBoolean();
+        Thread ui = new Thread(() -> {
+            for (int i = 0; i < rounds; ++i) {
+                LumoraNative.pause();
+                LumoraNative.resume();
+            }
+            done.set(true);
+        });
+        ui.start();
+        int frames = 0;
+        while (!done.get() || frames < 40) {
+            LumoraNative.frame(FRAME);
+            check(LumoraNative.drawFrame(pixels, w * 4, changed), "drawFrame " + frames++);
+        }
+        ui.join();
+        checkEq("\"Main_Screen\"", HarnessMain.value("scene"), "the game went on");
+    }
 }

@@ -48,6 +48,7 @@ public final class HarnessMain {
         CASES.put("framesMatchDriverWide", () -> FrameCases.matchDriver(2400, 1080));
         CASES.put("frameRefusals", FrameCases::refusals);
         CASES.put("nativeDrawFrame", FrameCases::nativeDrawFrame);
+        CASES.put("drawWhilePausing", FrameCases::drawWhilePausing);
         SeedCases.register(CASES);
     }
 
