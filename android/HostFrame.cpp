@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 
 #include "bridge/HostCallbacks.h"
 #include "engine/base/Log.h"
@@ -23,27 +24,18 @@ engine::HostFrame& frames() {
     return drawn;
 }
 
-const char* refusalText(FrameRefusal why) {
-    switch (why) {
-        case FrameRefusal::NotStarted:
-            return "the game is not started";
-        case FrameRefusal::NoBuffer:
-            return "no buffer";
-        case FrameRefusal::NotDirect:
-            return "the buffer is not a direct buffer";
-        case FrameRefusal::ReadOnly:
-            return "the buffer is read-only";
-        case FrameRefusal::ChangedTooShort:
-            return "the changed array holds fewer than 4 numbers";
-        case FrameRefusal::StrideTooSmall:
-            return "the stride is less than 4 bytes a pixel";
-        case FrameRefusal::BufferTooSmall:
-            return "the buffer is smaller than stride x height";
-        case FrameRefusal::WrongSize:
-            return "the buffer is not the surface's size";
-    }
-    return "?";
-}
+// In the order of FrameRefusal.
+constexpr const char* kRefusalTexts[] = {
+    "the game is not started",
+    "no buffer",
+    "the buffer is not a direct buffer",
+    "the buffer is read-only",
+    "the changed array holds fewer than 4 numbers",
+    "the stride is less than 4 bytes a pixel",
+    "the buffer is smaller than stride x height",
+    "the buffer is not the surface's size",
+};
+static_assert(std::size(kRefusalTexts) == size_t(FrameRefusal::WrongSize) + 1);
 
 }  // namespace
 
@@ -57,7 +49,8 @@ void framesEnd() {
 bool refuseFrame(FrameRefusal why, const char* detail) {
     const unsigned bit = 1u << unsigned(why);
     if (!(g_refusalsLogged.fetch_or(bit) & bit))
-        ENGINE_LOG_WARN("host", "drawFrame refused: %s%s (logged once)", refusalText(why), detail);
+        ENGINE_LOG_WARN("host", "drawFrame refused: %s%s (logged once)",
+                        kRefusalTexts[unsigned(why)], detail);
     return false;
 }
 

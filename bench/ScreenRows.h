@@ -1,6 +1,8 @@
 #pragma once
 // The rows of the per-screen benchmarks: every registered screen, and each further state the
 // tour shows of it, put up in a running game and left to settle before anything is timed.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "driver/Session.h"
 #include "driver/TourSteps.h"
 #include "engine/core/Director.h"
+#include "engine/render/Compositor.h"
 
 namespace bench {
 
@@ -76,6 +79,40 @@ inline bool settle(driver::Session& session, const Row& row, driver::EventLog& l
         return false;
     }
     return true;
+}
+
+// A game running the row's screen, settled, not drawing (the benchmark draws); null with `why`
+// set when that cannot be had.
+inline std::unique_ptr<driver::Session> startRow(const Row& row, driver::EventLog& log,
+                                                 std::string& why) {
+    driver::SessionSetup setup;
+    setup.assets = assetDir();
+    setup.render = false;
+    auto session = std::make_unique<driver::Session>(setup);
+    if (!session->started()) {
+        why = "the game did not start";
+        return nullptr;
+    }
+    session->wait(0.1);
+    if (!settle(*session, row, log, why)) return nullptr;
+    return session;
+}
+
+// Whether a frame shows one colour only: no picture.
+inline bool blank(const engine::Surface& frame) {
+    const auto& px = frame.pixels;
+    return std::all_of(px.begin(), px.end(), [&](uint32_t p) { return p == px.front(); });
+}
+
+// One benchmark a row, named `prefix` and the row, run once and timed by the benchmark itself.
+template <class Benchmark>
+void registerRows(const std::string& prefix, Benchmark run) {
+    static const std::vector<Row> rows = screenRows();
+    for (const Row& row : rows)
+        benchmark::RegisterBenchmark((prefix + row.name).c_str(), run, row)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace bench

@@ -64,15 +64,11 @@ void countPictures(engine::Size surface, int& pictures, int& layers) {
 
 void FrameCosts(benchmark::State& state, const bench::Row& row) {
     bench::MissingAssets missing;
-    driver::SessionSetup setup;
-    setup.assets = bench::assetDir();
-    setup.render = false;  // drawn here, by both compositors
     driver::EventLog log;
-    driver::Session session(setup);
     std::string why;
-    if (!session.started()) return bench::fail(state, row.name + ": the game did not start");
-    session.wait(0.1);
-    if (!bench::settle(session, row, log, why)) return bench::fail(state, row.name + ": " + why);
+    const std::unique_ptr<driver::Session> game = bench::startRow(row, log, why);
+    if (!game) return bench::fail(state, row.name + ": " + why);
+    driver::Session& session = *game;
 
     const engine::Size size = engine::Director::instance().surfaceSize();
     int pictures = 0, layers = 0;
@@ -114,9 +110,7 @@ void FrameCosts(benchmark::State& state, const bench::Row& row) {
     }
     if (frames < kFrames / 2) return bench::fail(state, row.name + ": left the screen");
     // never a blank frame: the picture has more than one colour
-    const auto& px = wholeFrame.pixels;
-    if (std::all_of(px.begin(), px.end(), [&](uint32_t p) { return p == px.front(); }))
-        return bench::fail(state, row.name + ": the frame is blank");
+    if (bench::blank(wholeFrame)) return bench::fail(state, row.name + ": the frame is blank");
     r.damaged /= frames, r.full /= frames, r.copy /= frames, r.drawnShare /= frames;
     state.counters["damaged_ms"] = r.damaged;
     state.counters["full_ms"] = r.full;
@@ -158,12 +152,7 @@ void printSummary() {
 
 int main(int argc, char** argv) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
-    static const std::vector<bench::Row> rows = bench::screenRows();
-    for (const bench::Row& row : rows)
-        benchmark::RegisterBenchmark(("Frame/" + row.name).c_str(), FrameCosts, row)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    bench::registerRows("Frame/", FrameCosts);
     benchmark::RegisterBenchmark("Screenshot/Main_Screen", Screenshot)
         ->Unit(benchmark::kMillisecond);
     const int status = bench::runAll(argc, argv);

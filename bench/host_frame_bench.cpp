@@ -33,15 +33,11 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 void HostFrameCosts(benchmark::State& state, const bench::Row& row) {
     bench::MissingAssets missing;
-    driver::SessionSetup setup;
-    setup.assets = bench::assetDir();
-    setup.render = false;  // drawn here, by both
     driver::EventLog log;
-    driver::Session session(setup);
     std::string why;
-    if (!session.started()) return bench::fail(state, row.name + ": the game did not start");
-    session.wait(0.1);
-    if (!bench::settle(session, row, log, why)) return bench::fail(state, row.name + ": " + why);
+    const std::unique_ptr<driver::Session> game = bench::startRow(row, log, why);
+    if (!game) return bench::fail(state, row.name + ": " + why);
+    driver::Session& session = *game;
     if (!missing.files().empty())
         return bench::fail(state, row.name + ": missing " + *missing.files().begin());
 
@@ -85,9 +81,7 @@ void HostFrameCosts(benchmark::State& state, const bench::Row& row) {
         state.SetIterationTime(r.host / 1000 / std::max(frames, 1));
     }
     if (frames < kFrames / 2) return bench::fail(state, row.name + ": left the screen");
-    const auto& px = trackedFrame.pixels;
-    if (std::all_of(px.begin(), px.end(), [&](uint32_t p) { return p == px.front(); }))
-        return bench::fail(state, row.name + ": the frame is blank");
+    if (bench::blank(trackedFrame)) return bench::fail(state, row.name + ": the frame is blank");
     r.tracked /= frames, r.host /= frames, r.changedShare /= frames, r.drawnShare /= frames;
     state.counters["tracked_ms"] = r.tracked;
     state.counters["host_ms"] = r.host;
@@ -98,8 +92,8 @@ void HostFrameCosts(benchmark::State& state, const bench::Row& row) {
 // The table, and whether every row kept to the target.
 bool printSummary() {
     if (results.empty()) return true;
-    std::printf("\n%-34s %10s %10s %8s %8s %8s\n", "frame", "tracked", "host", "host/trk", "redrawn",
-                "changed");
+    std::printf("\n%-34s %10s %10s %8s %8s %8s\n", "frame", "tracked", "host", "host/trk",
+                "redrawn", "changed");
     bool kept = true;
     for (const Result& r : results) {
         const double ratio = r.host / r.tracked;
@@ -117,12 +111,7 @@ bool printSummary() {
 
 int main(int argc, char** argv) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
-    static const std::vector<bench::Row> rows = bench::screenRows();
-    for (const bench::Row& row : rows)
-        benchmark::RegisterBenchmark(("HostFrame/" + row.name).c_str(), HostFrameCosts, row)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    bench::registerRows("HostFrame/", HostFrameCosts);
     const int status = bench::runAll(argc, argv);
     printSummary();
     return status;
