@@ -58,6 +58,8 @@ bool ClassView::init() {
     for (auto& b : boards_) b->ready();
 
     epilogue();
+    // A touch taken away (the system takes the gesture) lets go as a lift at its last point.
+    touchListener->cancelled = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
     return true;
 }
 
