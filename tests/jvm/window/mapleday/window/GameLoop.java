@@ -46,6 +46,7 @@ final class GameLoop implements Runnable {
         if (frameLimit > 0) return;  // a counted run (the smoke test) runs its frames whatever the focus
         if (on == background || !running) return;
         background = on;
+        System.out.println(on ? "window host: to the background" : "window host: to the foreground");
         if (on) LumoraNative.pause();
         else LumoraNative.resume();
         notifyAll();
