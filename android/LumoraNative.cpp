@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "android/HostFrame.h"
 #include "android/HostSeed.h"
 #include "android/HostServices.h"
 #include "app/Lifecycle.h"
@@ -74,6 +75,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     bridge::GameLock lock;
+    host::framesEnd();
     app::shutdown();
     engine::jni::setJavaVM(nullptr);
 }
@@ -111,10 +113,12 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
     if (!host::connectServices()) return JNI_FALSE;
     engine::setUrlOpener(openInHost);
     g_started = app::startGame(surface);
+    if (g_started) host::framesBegin();
     return g_started ? JNI_TRUE : JNI_FALSE;
 }
 
-// One frame of `dt` seconds; input from host threads arrives first.
+// One frame of `dt` seconds; input from host threads arrives first. `drawFrame` (HostFrame.cpp)
+// then draws it into the host's buffer.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_frame(JNIEnv*, jclass, jfloat dt) {
     bridge::GameLock lock;
     bridge::applyHostRequests();
@@ -162,6 +166,7 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) 
 // The application ends (the activity is destroyed); a later `start` begins a new one.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_shutdown(JNIEnv*, jclass) {
     bridge::GameLock lock;
+    host::framesEnd();
     app::shutdown();
     engine::setUrlOpener({});
     g_hookRan = false;

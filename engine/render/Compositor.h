@@ -24,6 +24,13 @@ struct Surface {
     Pixels pixels;  // premultiplied a8r8g8b8, top row first
 };
 
+// Surface pixels from (x1, y1) up to, not including, (x2, y2).
+struct PixelBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
 class Compositor {
   public:
     Compositor();
@@ -39,6 +46,11 @@ class Compositor {
     void setOcclusion(bool on);
     // Pixels the last renderFrame drew (0 when nothing had changed).
     long lastDrawnPixels() const;
+    // Where the last renderFrame may have changed the surface, in boxes that do not overlap:
+    // the damage (even when that was drawn as a whole frame), the whole surface when it held
+    // no earlier frame of the scene or a transition runs, none when nothing had changed.
+    // Outside them the surface holds what it held before.
+    const std::vector<PixelBox>& lastDrawnBoxes() const;
 
     // A check for tests: every frame drawn by any compositor is drawn whole a second time,
     // and frames whose pixels differ are counted.

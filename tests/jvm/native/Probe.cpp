@@ -2,7 +2,9 @@
 // globals, director state, demoClass operations, host traces and delivered input. Linked against
 // libmapleday.so itself, so it sees the very variables the host's callbacks fill.
 #include <jni.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -28,6 +30,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "include/mapleday/host.h"
 
 namespace {
 
@@ -282,6 +285,56 @@ JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_readHostState(JNIEnv*, jclass
     bridge::GameLock lock;  // host threads pause and resume the director
     n += engine::Director::instance().isPaused();
     return static_cast<jint>(n);
+}
+
+// What the library writes to standard error (its log) from captureLog to capturedLog.
+int g_savedStderr = -1;
+std::FILE* g_captured = nullptr;
+
+JNIEXPORT void JNICALL Java_mapleday_harness_Probe_captureLog(JNIEnv*, jclass) {
+    if (g_captured) return;
+    std::fflush(stderr);
+    g_captured = std::tmpfile();
+    if (!g_captured) return;
+    g_savedStderr = dup(2);
+    dup2(fileno(g_captured), 2);
+}
+
+JNIEXPORT jstring JNICALL Java_mapleday_harness_Probe_capturedLog(JNIEnv* env, jclass) {
+    std::string text;
+    if (g_captured) {
+        std::fflush(stderr);
+        dup2(g_savedStderr, 2);
+        close(g_savedStderr);
+        std::rewind(g_captured);
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, g_captured)) > 0;)
+            text.append(chunk, n);
+        std::fclose(g_captured);
+        g_captured = nullptr;
+    }
+    return engine::jni::newString(env, text);
+}
+
+// mapleday_draw_frame, as a host's own native code calls it, into a buffer of its own (none
+// with `noBuffer`); `changed` goes in and out as it is. Null when it refused.
+JNIEXPORT jbyteArray JNICALL Java_mapleday_harness_Probe_drawFrameNative(JNIEnv* env, jclass,
+                                                                         jint width, jint height,
+                                                                         jint stride,
+                                                                         jboolean noBuffer,
+                                                                         jintArray changed) {
+    static std::vector<uint8_t> pixels;  // one buffer, as a host's window would be
+    pixels.resize(size_t(std::max(stride, 0)) * size_t(std::max(height, 0)));
+    int box[4] = {};
+    env->GetIntArrayRegion(changed, 0, 4, reinterpret_cast<jint*>(box));
+    const bool drawn =
+        mapleday_draw_frame(noBuffer ? nullptr : pixels.data(), width, height, stride, box);
+    env->SetIntArrayRegion(changed, 0, 4, reinterpret_cast<const jint*>(box));
+    if (!drawn) return nullptr;
+    jbyteArray out = env->NewByteArray(jsize(pixels.size()));
+    env->SetByteArrayRegion(out, 0, jsize(pixels.size()),
+                            reinterpret_cast<const jbyte*>(pixels.data()));
+    return out;
 }
 
 }  // extern "C"

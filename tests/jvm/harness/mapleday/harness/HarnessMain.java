@@ -44,6 +44,11 @@ public final class HarnessMain {
         CASES.put("uiThread", HarnessMain::uiThread);
         CASES.put("hammer", HarnessMain::hammer);
         CASES.put("backgroundWhileFraming", HarnessMain::backgroundWhileFraming);
+        CASES.put("framesMatchDriver", () -> FrameCases.matchDriver(1024, 768));
+        CASES.put("framesMatchDriverWide", () -> FrameCases.matchDriver(2400, 1080));
+        CASES.put("frameRefusals", FrameCases::refusals);
+        CASES.put("nativeDrawFrame", FrameCases::nativeDrawFrame);
+        CASES.put("drawWhilePausing", FrameCases::drawWhilePausing);
         SeedCases.register(CASES);
         HostMediaCases.register(CASES);
     }

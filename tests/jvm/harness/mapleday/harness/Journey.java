@@ -85,7 +85,7 @@ final class Journey {
     /** Runs the headless driver on the script with seed 1 in `dir`; returns its event log. */
     static List<String> runDriver(Path script, Path dir) throws Exception {
         Path log = dir.resolve("driver.jsonl");
-        Process driver = new ProcessBuilder(System.getProperty("mapleday.driver"), "--headless",
+        Process driver = new ProcessBuilder(System.getProperty("mapleday.program"), "--headless",
                 "--seed", "1", "--size", WIDTH + "x" + HEIGHT, "--script", script.toString(),
                 "--log", log.toString())
             .directory(dir.toFile()).redirectErrorStream(true).start();

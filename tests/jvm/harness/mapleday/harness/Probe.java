@@ -34,4 +34,11 @@ public final class Probe {
     public static native int[] randomDraws(int n);
     /** Reads every host-state variable on this thread, as game code would. */
     public static native int readHostState();
+    /** Sends the library's standard error (its log) to a file until `capturedLog` returns it. */
+    public static native void captureLog();
+    public static native String capturedLog();
+    /** mapleday_draw_frame into a native buffer of `stride` x `height` bytes (none with
+     *  `noBuffer`); `changed` (length 4) goes in and comes back. Null when it refused. */
+    public static native byte[] drawFrameNative(int width, int height, int stride, boolean noBuffer,
+                                                int[] changed);
 }
