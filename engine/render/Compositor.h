@@ -37,10 +37,20 @@ class Compositor {
     // On by default: what later opaque pictures hide is not drawn (the same pixels). Off, every
     // node is drawn whole (for checks and benchmarks).
     void setOcclusion(bool on);
+    // Where a second core is there, a frame that draws at least this many pixels is drawn
+    // by two threads (the same pixels). For checks and benchmarks: 0 splits every frame, and
+    // a huge number none.
+    static void setTwoThreadsFrom(int64_t pixels);
+    static constexpr int64_t kTwoThreadsFrom = 400'000;  // the default
     // Pixels the last renderFrame drew (0 when nothing had changed).
     long lastDrawnPixels() const;
     // Bytes it keeps beside the surface (the copy of layers that stay as they are).
     size_t heldBytes() const;
+    // Where the last renderFrame may have changed the surface, in boxes that do not overlap:
+    // the damage (even when that was drawn as a whole frame), the whole surface when it held
+    // no earlier frame of the scene or a transition runs, none when nothing had changed.
+    // Outside them the surface holds what it held before.
+    const std::vector<PixelBox>& lastDrawnBoxes() const;
 
     // A check for tests: every frame drawn by any compositor is drawn whole a second time,
     // and frames whose pixels differ are counted.

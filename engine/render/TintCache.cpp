@@ -1,5 +1,6 @@
 #include "engine/render/TintCache.h"
 
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/base/PixelStorage.h"
@@ -41,6 +42,7 @@ void tint(const uint32_t* from, uint32_t* to, size_t count, Color3B t) {
 
 struct TintCache::Entries {
     std::unordered_map<uint64_t, Entry> map;
+    std::mutex lock;
 };
 
 TintCache& TintCache::shared() {
@@ -52,8 +54,11 @@ TintCache::TintCache() : entries_(new Entries) {}
 TintCache::~TintCache() { delete entries_; }
 
 pixman_image_t* TintCache::tinted(const Texture& texture, Color3B t) {
+    // both drawing threads may ask at once; entries stay put until endFrame()
+    const std::lock_guard lock(entries_->lock);
+    // scenes end between frames: the first ask of a frame after that drops every copy
     if (sceneEnds_ != sceneEnds()) {
-        clear();
+        entries_->map.clear();
         sceneEnds_ = sceneEnds();
     }
     Entry& entry = entries_->map[keyOf(texture, t)];
