@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneEnds.h"
@@ -116,6 +120,11 @@ void Director::stepFrame(double dt) {
         // it shares by now); the next screen to use one loads it again.
         sceneEnded_ = false;
         textures_.removeUnused();
+#if defined(__GLIBC__)
+        // and what the C library keeps of what the old screen freed (in every thread's arena,
+        // not only at the heap's top) goes back to the system too
+        malloc_trim(0);
+#endif
     }
 }
 
