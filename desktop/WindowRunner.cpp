@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -21,6 +20,7 @@
 #include "desktop/WindowOptions.h"
 #include "driver/EventLog.h"
 #include "driver/Help.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/Log.h"
@@ -32,7 +32,6 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
 
 namespace desktop {
@@ -318,7 +317,7 @@ int runWindow(const std::vector<std::string>& args) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
 
     // A recording names the seed, so a fresh one each run is still replayable.
-    const uint32_t seed = options->seed ? *options->seed : uint32_t(std::random_device{}() >> 1);
+    const uint32_t seed = options->seed ? *options->seed : engine::entropySeed() >> 1;
     SessionRecorder recorder;
     if (!options->record.empty() &&
         !recorder.open(options->record.string(), seed, options->character, error)) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
-#include "engine/texture/TextureCache.h"
 
 namespace driver {
 
@@ -62,7 +62,7 @@ void EventLog::record(std::string_view ev, const nlohmann::json& fields) {
     };
     if (ev == "sound") {
         std::string file = field("file");
-        if (!file.empty() && engine::findAsset(file).empty()) engine::traceMissingAsset(file);
+        if (!file.empty() && !engine::assetExists(file)) engine::traceMissingAsset(file);
         sounds_.add(std::move(file));
     } else if (ev == "host") {
         hosts_.add(field("method"));

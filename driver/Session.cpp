@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Lifecycle.h"
 #include "bridge/HostCallbacks.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/Random.h"
@@ -17,7 +18,6 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
 
 namespace driver {
