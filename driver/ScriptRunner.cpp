@@ -161,6 +161,7 @@ RunResult checkScript(const std::vector<Command>& script) {
 RunResult runScript(const std::vector<Command>& script, Session& session, EventLog& log) {
     Context context{session, log};
     for (const Command& c : script) {
+        if (log.failed()) return {2, log.failure()};
         if (c.name.rfind("expect ", 0) == 0) {
             if (auto seen = checkExpectation(c, log)) return {1, where(c) + ": " + *seen};
             continue;

@@ -25,12 +25,28 @@ class KeyValueStore {
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
     void flush();
+    // While a batch is open, each flush is traced as always but the backend saves once, when
+    // the outermost batch closes (if any flush was asked for): a start that writes and flushes
+    // six settings rewrites the file once.
+    class Batch {
+      public:
+        explicit Batch(KeyValueStore& store) : store_(store) { ++store_.batchDepth_; }
+        ~Batch() { store_.closeBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        KeyValueStore& store_;
+    };
     // Every key, when the backend can list them.
     std::optional<std::vector<std::string>> keys() { return backend_->keys(); }
 
   private:
     void set(const std::string& key, const StoreValue& value);
+    void closeBatch();
     std::unique_ptr<StoreBackend> backend_;
+    int batchDepth_ = 0;
+    bool flushPending_ = false;
 };
 
 }  // namespace engine
