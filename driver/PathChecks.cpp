@@ -82,7 +82,7 @@ std::optional<std::string> outputProblem(const NamedPath& p) {
     const std::string folder = parent.empty() ? "." : parent.string();
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         if (errno == EACCES) return named(p) + ": permission denied";
-        return named(p) + ": no folder " + quotedPath(folder) + " for it";
+        return named(p) + ": its folder " + quotedPath(folder) + " does not exist";
     }
     if (auto why = notWritable(folder, info))
         return named(p) + " cannot be made: its folder" + *why;

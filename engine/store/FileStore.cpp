@@ -219,7 +219,7 @@ std::optional<std::string> FileStore::unusable(const fs::path& file) {
     if (!fs::is_directory(folder, ec)) {
         if (ec && ec != std::errc::no_such_file_or_directory)
             return folder.string() + ": " + errorText(ec.value());
-        return "no folder " + folder.string() + " for the store file";
+        return file.string() + ": its folder " + folder.string() + " does not exist";
     }
     return std::nullopt;
 }
@@ -250,15 +250,16 @@ FileStore::FileStore(fs::path file) : file_(std::move(file)) {
     }
     const bool fileReadOnly = !writable(file_);
     const FileText read = readBounded(file_, kMaxBytes, true);
-    if (!read.ok && !read.tooLarge) {
+    if (!read.ok) {
+        // Too large to be a store, or unreadable: not ours to move or replace.
         memoryOnly_ = true;
-        warn("cannot read " + file_.string() + " (" + read.error +
-             "); it is left as it is and settings are kept in memory only");
+        warn((read.tooLarge ? file_.string() + " is " + read.error
+                            : "cannot read " + file_.string() + " (" + read.error + ")") +
+             "; it is left as it is and settings are kept in memory only");
         return;
     }
-    auto entries = read.ok ? parse(read.text) : std::nullopt;
-    const std::string what = read.tooLarge ? "larger than " + sizeText(kMaxBytes)
-                                           : std::string("not a valid store file");
+    auto entries = parse(read.text);
+    const std::string what = "not a valid store file";
     if (fileReadOnly || !folderWritable) {
         memoryOnly_ = true;
         if (entries) entries_ = std::move(*entries);

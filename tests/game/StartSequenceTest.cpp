@@ -83,6 +83,30 @@ TEST_F(StartSequenceTest, FirstStartWithAnEmptyStore) {
     for (size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(ops[i], i % 2 ? "flush" : "set") << i;
 }
 
+// The backend behind the store, counting its saves.
+struct CountingSaves : engine::MemoryStore {
+    int* saves;
+    explicit CountingSaves(int* count) : saves(count) {}
+    void flush() override { ++*saves; }
+};
+
+// Each write is flushed as the host sees it, but the backend (a file: one rewrite with fsync)
+// saves once for the whole start, also when the flag reset runs.
+TEST_F(StartSequenceTest, TheStartSavesTheStoreOnce) {
+    int saves = 0;
+    store().setBackend(std::make_unique<CountingSaves>(&saves));
+    store().setInt("SpineResetData", 1001);
+    store().setString("1000", "a");
+    ASSERT_TRUE(start());
+    expectStartEntries();
+    long flushes = 0;
+    for (const auto& e : events("store")) flushes += e.fields.value("op", "") == "flush";
+    EXPECT_EQ(flushes, 7) << "the reset's flush and the six start entries'";
+    EXPECT_EQ(saves, 1);
+    store().flush();
+    EXPECT_EQ(saves, 2) << "after the start, a flush saves at once again";
+}
+
 TEST_F(StartSequenceTest, EngineSettings) {
     ASSERT_TRUE(start());
     auto& d = engine::Director::instance();
