@@ -134,15 +134,20 @@ std::optional<Identity> identity(const std::string& path) {
 std::optional<std::string> pathsProblem(const std::vector<NamedPath>& paths) {
     for (const NamedPath& p : paths)
         if (auto why = ownProblem(p)) return why;
-    std::vector<std::optional<Identity>> ids;
+    // A save writes the store's temporary file and removes any file left at its name.
+    std::vector<NamedPath> all = paths;
     for (const NamedPath& p : paths)
+        if (p.role == PathRole::Store)
+            all.push_back({"the store's temporary file", p.path + ".tmp", PathRole::Output});
+    std::vector<std::optional<Identity>> ids;
+    for (const NamedPath& p : all)
         ids.push_back(p.role == PathRole::Folder ? std::nullopt : identity(p.path));
-    for (size_t i = 0; i < paths.size(); ++i)
-        for (size_t j = i + 1; j < paths.size(); ++j) {
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
             const bool bothPictures =
-                paths[i].role == PathRole::Picture && paths[j].role == PathRole::Picture;
+                all[i].role == PathRole::Picture && all[j].role == PathRole::Picture;
             if (ids[i] && ids[j] && *ids[i] == *ids[j] && !bothPictures)
-                return named(paths[i]) + " and " + named(paths[j]) + " are the same file";
+                return named(all[i]) + " and " + named(all[j]) + " are the same file";
         }
     return std::nullopt;
 }
