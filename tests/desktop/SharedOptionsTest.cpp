@@ -6,6 +6,7 @@
 #include "desktop/WindowOptions.h"
 #include "driver/Options.h"
 #include "driver/Script.h"
+#include "driver/ScriptRunner.h"
 
 namespace {
 
@@ -99,6 +100,20 @@ TEST(SharedOptions, BadValuesAreQuotedShortAndEscaped) {
     EXPECT_EQ(scriptError.message.find('\x1b'), std::string::npos);
     EXPECT_LT(scriptError.message.size(), 300u) << scriptError.message;
     EXPECT_NE(scriptError.message.find("..."), std::string::npos) << scriptError.message;
+}
+
+// What went wrong on a line quotes the script's words short too: here a host callback's name.
+TEST(SharedOptions, RunMessagesQuoteTheScriptsWordsShort) {
+    const std::string name = "\x1b]0;" + std::string(100000, 'N');
+    driver::ScriptError error;
+    const auto script = driver::parseScript("host " + name + "\n", error);
+    ASSERT_TRUE(script) << error.message;
+    const driver::RunResult checked = driver::checkScript(*script);
+    EXPECT_EQ(checked.status, 2);
+    EXPECT_EQ(checked.message.find('\x1b'), std::string::npos);
+    EXPECT_LT(checked.message.size(), 400u) << checked.message;
+    EXPECT_NE(checked.message.find("no host callback \\x1b]0;NNN"), std::string::npos)
+        << checked.message;
 }
 
 }  // namespace
