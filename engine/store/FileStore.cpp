@@ -328,8 +328,12 @@ void FileStore::set(const std::string& key, const StoreValue& value) {
     dirty_ = true;
 }
 
+void FileStore::endBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) flush();
+}
+
 void FileStore::flush() {
-    if (!dirty_ || memoryOnly_) return;
+    if (!dirty_ || memoryOnly_ || batchDepth_ > 0) return;
     // Something may have taken the file's place since the start.
     if (auto kind = notARegularFile(file_)) {
         warn(file_.string() + " is now " + *kind + "; not replaced");

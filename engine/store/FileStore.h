@@ -29,7 +29,9 @@ class FileStore : public StoreBackend {
     static std::optional<std::string> unusable(const std::filesystem::path& file);
     std::optional<StoreValue> get(const std::string& key) override;
     void set(const std::string& key, const StoreValue& value) override;
-    void flush() override;  // writes only when something changed
+    void flush() override;  // writes only when something changed; in a batch, at its end
+    void beginBatch() override { ++batchDepth_; }
+    void endBatch() override;
     std::optional<std::vector<std::string>> keys() override;
     // Nothing is written there this run (not a store file, read-only, unreadable).
     bool memoryOnly() const { return memoryOnly_; }
@@ -44,6 +46,7 @@ class FileStore : public StoreBackend {
     std::filesystem::path file_;
     std::string lastWarning_;
     int repeats_ = 0;
+    int batchDepth_ = 0;
     std::filesystem::path corruptCopy_;
     std::unordered_map<std::string, StoreValue> entries_;
     bool dirty_ = false;

@@ -73,16 +73,6 @@ void KeyValueStore::set(const std::string& key, const StoreValue& value) {
 
 void KeyValueStore::flush() {
     if (tracing()) trace("store", {{"op", "flush"}});
-    if (batchDepth_ > 0) {
-        flushPending_ = true;
-        return;
-    }
-    backend_->flush();
-}
-
-void KeyValueStore::closeBatch() {
-    if (--batchDepth_ > 0 || !flushPending_) return;
-    flushPending_ = false;
     backend_->flush();
 }
 

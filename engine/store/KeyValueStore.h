@@ -25,13 +25,13 @@ class KeyValueStore {
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
     void flush();
-    // While a batch is open, each flush is traced as always but the backend saves once, when
-    // the outermost batch closes (if any flush was asked for): a start that writes and flushes
-    // six settings rewrites the file once.
+    // While a batch is open, each flush is traced and reaches the backend as always; a backend
+    // that may (a file) saves once, when the outermost batch closes: a start that writes and
+    // flushes six settings rewrites the file once (see StoreBackend::beginBatch).
     class Batch {
       public:
-        explicit Batch(KeyValueStore& store) : store_(store) { ++store_.batchDepth_; }
-        ~Batch() { store_.closeBatch(); }
+        explicit Batch(KeyValueStore& store) : store_(store) { store_.backend().beginBatch(); }
+        ~Batch() { store_.backend().endBatch(); }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
@@ -43,10 +43,7 @@ class KeyValueStore {
 
   private:
     void set(const std::string& key, const StoreValue& value);
-    void closeBatch();
     std::unique_ptr<StoreBackend> backend_;
-    int batchDepth_ = 0;
-    bool flushPending_ = false;
 };
 
 }  // namespace engine

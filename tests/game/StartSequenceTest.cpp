@@ -83,28 +83,25 @@ TEST_F(StartSequenceTest, FirstStartWithAnEmptyStore) {
     for (size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(ops[i], i % 2 ? "flush" : "set") << i;
 }
 
-// The backend behind the store, counting its saves.
-struct CountingSaves : engine::MemoryStore {
-    int* saves;
-    explicit CountingSaves(int* count) : saves(count) {}
-    void flush() override { ++*saves; }
+// The backend behind the store, noting its calls: "(" a batch opens, "f" a flush, ")" it closes.
+struct NotingCalls : engine::MemoryStore {
+    std::string* calls;
+    explicit NotingCalls(std::string* out) : calls(out) {}
+    void flush() override { *calls += 'f'; }
+    void beginBatch() override { *calls += '('; }
+    void endBatch() override { *calls += ')'; }
 };
 
-// Each write is flushed as the host sees it, but the backend (a file: one rewrite with fsync)
-// saves once for the whole start, also when the flag reset runs.
-TEST_F(StartSequenceTest, TheStartSavesTheStoreOnce) {
-    int saves = 0;
-    store().setBackend(std::make_unique<CountingSaves>(&saves));
+// Each write is flushed, as the host sees it, and all of the start's flushes (the flag reset's
+// too) fall in one batch, so a file backend rewrites the file once.
+TEST_F(StartSequenceTest, TheStartFlushesInOneBatch) {
+    std::string calls;
+    store().setBackend(std::make_unique<NotingCalls>(&calls));
     store().setInt("SpineResetData", 1001);
     store().setString("1000", "a");
     ASSERT_TRUE(start());
     expectStartEntries();
-    long flushes = 0;
-    for (const auto& e : events("store")) flushes += e.fields.value("op", "") == "flush";
-    EXPECT_EQ(flushes, 7) << "the reset's flush and the six start entries'";
-    EXPECT_EQ(saves, 1);
-    store().flush();
-    EXPECT_EQ(saves, 2) << "after the start, a flush saves at once again";
+    EXPECT_EQ(calls, "(fffffff)");
 }
 
 TEST_F(StartSequenceTest, EngineSettings) {

@@ -415,3 +415,27 @@ TEST(FileStore, TheSameWarningIsPrintedOnceWithACount) {
     EXPECT_EQ(warningLines(after), 1) << after;
     EXPECT_NE(after.find("6 more times"), std::string::npos) << after;
 }
+
+// In a batch the file is saved once, when the outermost batch closes; a flush outside saves at
+// once again.
+TEST(FileStore, ABatchSavesOnceAtItsEnd) {
+    ScratchDir dir;
+    const auto file = dir / "store.json";
+    KeyValueStore store = openStore(file);
+    {
+        KeyValueStore::Batch outer(store);
+        {
+            KeyValueStore::Batch inner(store);
+            store.setInt("SpineIndex", 1);
+            store.flush();
+        }
+        store.setInt("SpineResetData", 1000);
+        store.flush();
+        EXPECT_FALSE(std::filesystem::exists(file)) << "not saved inside the batch";
+    }
+    EXPECT_EQ(openStore(file).getInt("SpineResetData"), 1000);
+    EXPECT_EQ(openStore(file).getInt("SpineIndex"), 1);
+    store.setInt("SpineIndex", 2);
+    store.flush();
+    EXPECT_EQ(openStore(file).getInt("SpineIndex"), 2);
+}
