@@ -16,6 +16,10 @@ const std::vector<driver::OptionSpec<WindowOptions>>& windowOptionTable() {
                             o.record = v;
                             return std::optional<std::string>();
                         }});
+        rows.push_back({"--shots", "DIR", [](WindowOptions& o, const std::string& v) {
+                            o.shots = v;
+                            return std::optional<std::string>();
+                        }});
         rows.push_back({"--help", nullptr, help});
         rows.push_back({"-h", nullptr, help});
         return rows;
@@ -28,38 +32,6 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
     WindowOptions options;
     if (!driver::parseCommandLine(args, windowOptionTable(), options, *error)) return std::nullopt;
     return options;
-}
-
-std::string windowHelp() {
-    return R"(usage: mapleday [--assets DIR] [--store FILE] [--record FILE] [--log FILE]
-                [--seed N] [--character N]
-       mapleday --headless ...   run without a window, driven by a script
-
-Plays the game in a 1024 x 768 window; resizing stretches the picture to fill it.
-
-  --assets DIR   images, sounds, particle files and fonts
-                 (default: the "assets" folder next to the program)
-  --store FILE   the saved settings, created if missing (default:
-                 $XDG_DATA_HOME/mapleday/store.json, or ~/.local/share/mapleday/store.json)
-  --record FILE  write what you play as a driver script (mouse, pinch, back key,
-                 background and foreground, F12), replayable with
-                 `mapleday --headless --script FILE`
-  --log FILE     the event log of the run, as the headless driver writes it ("-": stdout)
-  --seed N       seed of the game's random source, 0..2147483647 (default: a new one)
-  --character N  the character, 1..8 (default 1)
-  --help         this text
-
-Controls:
-  left mouse button     one finger
-  hold Ctrl or Shift    a second finger that mirrors the mouse around the window centre:
-                        press the button and drag away from the centre to spread the two
-                        fingers (zoom in), towards it to pinch them (zoom out)
-  Escape, Backspace     the back key
-  F12                   screenshot: mapleday-shot-NNN.png in the current folder (the path is
-                        printed)
-  Leaving the window (focus lost or minimised) sends the game to the background; coming back
-  brings it to the foreground.
-)";
 }
 
 std::filesystem::path defaultAssetFolder() {
@@ -75,6 +47,13 @@ std::filesystem::path defaultStoreFile(const char* xdgDataHome, const char* home
         return std::filesystem::path(xdgDataHome) / "mapleday" / "store.json";
     if (home && home[0] == '/')
         return std::filesystem::path(home) / ".local" / "share" / "mapleday" / "store.json";
+    return {};
+}
+
+std::filesystem::path defaultShotFolder(const char* xdgPicturesDir, const char* home) {
+    if (xdgPicturesDir && xdgPicturesDir[0] == '/')
+        return std::filesystem::path(xdgPicturesDir) / "mapleday";
+    if (home && home[0] == '/') return std::filesystem::path(home) / "Pictures" / "mapleday";
     return {};
 }
 
