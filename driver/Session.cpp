@@ -63,7 +63,7 @@ void Session::frame() {
 }
 
 void Session::frames(long n) {
-    for (long i = 0; i < n; ++i) frame();
+    for (long i = 0; i < n && !(stop_ && stop_()); ++i) frame();
 }
 
 void Session::wait(double seconds) {
