@@ -143,6 +143,7 @@ void blitWith(const Kernels& kernels, const PixelBuffer& target, const uint32_t*
 }  // namespace
 
 namespace scaled {
+void sizeTable(std::vector<uint8_t>& table, size_t bytes) { table.resize(bytes); }
 Kernels portableKernels() { return {preparePortable, scaleRowPortable, blendRowsOneByOne}; }
 }  // namespace scaled
 

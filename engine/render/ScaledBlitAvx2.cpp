@@ -39,7 +39,8 @@ constexpr size_t kBody = 16;  // where the lanes start
 // kernel's run-over.
 void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& bytes) {
     const int used = (count + 1) / 2, lanes = used + 4;
-    bytes.assign(kBody + sizeof(Lane) * size_t(lanes), 0);
+    sizeTable(bytes, kBody + sizeof(Lane) * size_t(lanes));
+    std::fill(bytes.begin(), bytes.end(), 0);
     Lane* lane = reinterpret_cast<Lane*>(bytes.data() + kBody);
     // one window a lane when every lane's taps fit four texels (the spare taps fill the last)
     bool windowed = sourceWidth >= 4;

@@ -51,7 +51,7 @@ struct Table {
 
 void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& bytes) {
     const int used = (count + 7) / 8, groups = used + 2;
-    bytes.resize(kBody + size_t(groups) * (sizeof(int32_t) + sizeof(Group)));
+    sizeTable(bytes, kBody + size_t(groups) * (sizeof(int32_t) + sizeof(Group)));
     auto* from = reinterpret_cast<int32_t*>(bytes.data() + kBody);
     auto* group = reinterpret_cast<Group*>(from + groups);
     // each group's window, while every group's taps fit one
@@ -67,7 +67,8 @@ void prepare(const Tap* taps, int count, int sourceWidth, std::vector<uint8_t>& 
     if (!windowed) {
         std::vector<uint8_t> wide;
         avx2Kernels().prepare(taps, count, sourceWidth, wide);
-        bytes.assign(kBody + wide.size(), 0);
+        sizeTable(bytes, kBody + wide.size());
+        std::fill(bytes.begin(), bytes.begin() + kBody, 0);
         std::copy(wide.begin(), wide.end(), bytes.begin() + kBody);
         return;  // the header says "not windowed" (zeros)
     }

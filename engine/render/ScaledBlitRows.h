@@ -29,6 +29,11 @@ struct Tap {
 constexpr int kMostRows = 8;
 constexpr int kSpareTaps = 8;
 
+// Sizes a table. Defined with the portable code: the linker keeps one copy of a vector's
+// growing code for the whole program, which must not be one compiled for a wider instruction
+// set than the processor has.
+void sizeTable(std::vector<uint8_t>& table, size_t bytes);
+
 struct Kernels {
     // Builds the table scaleRow reads for the box's columns, from their taps (followed by
     // kSpareTaps copies of the last).
