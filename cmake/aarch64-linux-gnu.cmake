@@ -11,8 +11,11 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
+# qemu runs the programs with the multiarch libc6:arm64 (/lib/ld-linux-aarch64.so.1) that the
+# libraries came with. Not with -L /usr/aarch64-linux-gnu: the cross compiler's own libc there is
+# another build, and mixing its loader with the multiarch libc hangs at the first new thread.
 find_program(MAPLEDAY_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${MAPLEDAY_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${MAPLEDAY_QEMU_AARCH64})
 
 # programs (pkg-config, the JDK's tools) are the host's; libraries and headers the target's
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
