@@ -26,6 +26,10 @@ SceneFactory findScreen(std::string_view name) {
     return entry ? entry->createScene : nullptr;
 }
 
+bool mayGoTo(std::string_view name) {
+    return !engine::Director::instance().hasPendingScene() && findScreen(name);
+}
+
 bool goTo(std::string_view name, engine::TransitionKind transition, float duration) {
     // Two touches ending in one frame must not build two screens (each would report itself
     // and call the host): the first change asked for in a frame is the one made.

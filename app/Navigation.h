@@ -46,6 +46,11 @@ const ScreenEntry* findEntry(std::string_view name);
 // Null when no screen of that class is built.
 SceneFactory findScreen(std::string_view name);
 
+// Whether `goTo` would change to that screen now: its class is built and no other change of
+// screen was asked for in this frame. A press that leads to another screen asks first, so the
+// press that loses plays, shows and sends nothing.
+bool mayGoTo(std::string_view name);
+
 // Replaces the running scene with a new screen of that class. When the class is not built yet,
 // or another change of screen was asked for in this frame, nothing changes, a line is logged and
 // false is returned.

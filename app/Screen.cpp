@@ -44,6 +44,9 @@ void ScreenLayer::epilogue() {
     };
     touchListener->moved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
     touchListener->ended = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
+    touchListener->cancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchesCancelled(t, e);
+    };
     events.addWithSceneGraphPriority(touchListener, this);
     events.setEnabled(true);
 
@@ -63,6 +66,10 @@ bool ScreenLayer::onTouchesBegan(engine::Touch* touch, engine::Event*) {
 void ScreenLayer::onTouchesMoved(engine::Touch* touch, engine::Event*) { updateTouchPoint(touch); }
 
 void ScreenLayer::onTouchesEnded(engine::Touch* touch, engine::Event*) { updateTouchPoint(touch); }
+
+void ScreenLayer::onTouchesCancelled(engine::Touch* touch, engine::Event* event) {
+    onTouchesEnded(touch, event);
+}
 
 void ScreenLayer::onKeyReleased(int, engine::Event*) {}
 
@@ -106,6 +113,8 @@ void ScreenLayer::stopAllEffects() { audio().stopAllEffects(); }
 bool ScreenLayer::goTo(std::string_view screen, engine::TransitionKind transition, float duration) {
     return app::goTo(screen, transition, duration);
 }
+
+bool ScreenLayer::mayGoTo(std::string_view screen) { return app::mayGoTo(screen); }
 
 bool ScreenLayer::inside(const engine::Node* node, engine::Vec2 p) {
     return node->boundingBox().containsPoint(p);

@@ -49,6 +49,9 @@ class ScreenLayer : public engine::Layer {
     virtual bool onTouchesBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchesMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchesEnded(engine::Touch* touch, engine::Event* event);
+    // A touch the system took away (a gesture of its own, the app leaving): ends as a lift at
+    // its last point would, so nothing stays held. A screen that treats it otherwise overrides.
+    virtual void onTouchesCancelled(engine::Touch* touch, engine::Event* event);
     // Bound to the keyboard listener; key code 6 is the back key. Does nothing here.
     virtual void onKeyReleased(int keyCode, engine::Event* event);
 
@@ -75,6 +78,8 @@ class ScreenLayer : public engine::Layer {
     static bool goTo(std::string_view screen,
                      engine::TransitionKind transition = engine::TransitionKind::None,
                      float duration = 0);
+    // Asked before a press that leads away plays or shows anything (see app/Navigation.h).
+    static bool mayGoTo(std::string_view screen);
     // The hit test of every screen: the point, in this layer's coordinates, lies inside the
     // node's bounding box.
     static bool inside(const engine::Node* node, engine::Vec2 p);

@@ -51,6 +51,8 @@ void LevelScreen::Settings(engine::ImageButton* pressed) {
 
 void LevelScreen::levelExit(engine::ImageButton* pressed, bool clickOnlyForHome) {
     const bool home = pressed && pressed->tag() == kHomeButtonTag;
+    // Another change of screen won this frame: this press has no effect at all.
+    if (home && !mayGoTo("Level_Selection")) return;
     if (!clickOnlyForHome || home) playEffect(kClickSound);
     if (!home) return;
     // The move does not wait for the advertisement.
@@ -59,8 +61,10 @@ void LevelScreen::levelExit(engine::ImageButton* pressed, bool clickOnlyForHome)
 }
 
 void LevelScreen::bookExit(engine::ImageButton* pressed) {
+    const bool back = pressed && pressed->tag() == kHomeButtonTag;
+    if (back && !mayGoTo("LibraryView")) return;
     playEffect(kClickSound);
-    if (pressed && pressed->tag() == kHomeButtonTag) goTo("LibraryView");
+    if (back) goTo("LibraryView");
 }
 
 void LevelScreen::Next_View() {

@@ -33,8 +33,14 @@ struct AssetEntry {
     int width = 0, height = 0;  // images, in points (= pixels)
     uint32_t color = 0;         // images: 0xRRGGBB, distinct per file
     Fill fill = Fill::Solid;
-    int labelSlot = 0;  // overlays: which corner holds the label, so stacked ones differ
-    std::string say;    // sounds: the word spoken if espeak-ng is there; empty = a tone
+    // Pictures stacked on one spot are those of one size: a solid one and its overlays. Each
+    // overlay captions itself in a row of its own, counted from the bottom, out of `labelRows`;
+    // a solid picture that shares its spot keeps its caption above them.
+    int labelSlot = 0, labelRows = 1;
+    bool sharesSpot = false;
+    std::string shows;  // images: the letter, number or word the picture stands for, or empty
+    bool captionAtFoot = false;  // solid images: captioned at the bottom instead of the top
+    std::string say;             // sounds: the word spoken if espeak-ng is there; empty = a tone
 };
 
 // Every file the game loads, grouped by screen, families expanded; no name twice.

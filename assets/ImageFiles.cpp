@@ -19,6 +19,7 @@ constexpr int kBorder = 2;
 constexpr int kMargin = kBorder + 2;  // between the border and the label
 constexpr int kMaxLabelScale = 6;
 constexpr int kOverlayLabelScale = 3;  // overlays keep their labels small and out of the middle
+constexpr int kMaxShowScale = 24;      // a key's letter, a card's number
 
 constexpr uint8_t alphaOf(Fill fill) {
     switch (fill) {
@@ -47,26 +48,37 @@ void put(Raster& r, int x, int y, uint32_t rgb, uint8_t alpha) {
     p[0] = uint8_t(rgb >> 16), p[1] = uint8_t(rgb >> 8), p[2] = uint8_t(rgb), p[3] = alpha;
 }
 
-struct LabelLayout {
-    int scale = 0;
-    bool upright = false;  // turned a quarter left, reading upwards
-    int perLine = 0, lines = 0;
-};
+// Lines as even as possible, none longer than `perLine`.
+std::vector<std::string> evenLines(const std::string& text, int perLine) {
+    const size_t length = text.size(), count = (length + perLine - 1) / perLine;
+    std::vector<std::string> lines;
+    for (size_t i = 0, at = 0; i < count; ++i) {
+        const size_t take = length / count + (i < length % count ? 1 : 0);
+        lines.push_back(text.substr(at, take));
+        at += take;
+    }
+    return lines;
+}
 
-// The largest label that fits on one line, or wrapped when that is at least twice as large;
-// scale 0 if none fits.
-LabelLayout fitLabel(int length, int width, int height, int maxScale) {
-    LabelLayout best[2];  // one line, wrapped
-    for (int wrap = 0; wrap < 2; ++wrap)
+// One form's best layout: on one line, or wrapped when that is at least twice as large.
+CaptionLayout fitForm(const std::string& text, int width, int height, int maxScale, bool oneLine) {
+    CaptionLayout best[2];  // one line, wrapped
+    const int length = int(text.size());
+    for (int wrap = 0; wrap < (oneLine ? 1 : 2); ++wrap)
         for (bool upright : {false, true}) {
+            if (upright && oneLine) continue;
             const int across = (upright ? height : width) - 2 * kMargin;
             const int along = (upright ? width : height) - 2 * kMargin;
-            for (int s = maxScale; s >= 1 && s > best[wrap].scale; --s) {
+            // Turned text is harder to read: worth it only for clearly larger type.
+            const int found = best[wrap].scale;
+            const int least = found == 0 ? 1 : found + (upright ? 2 : 1);
+            for (int s = maxScale; s >= least; --s) {
                 const int perLine = (across + s) / (kGlyphAdvance * s);
                 if (perLine < 1) continue;
                 const int lines = (length + perLine - 1) / perLine;
-                if ((lines > 1 && !wrap) || lines * kLineAdvance * s - s > along) continue;
-                best[wrap] = {s, upright, perLine, lines};
+                if (lines > 1 && (!wrap || perLine < 2 * kMinCaptionLine)) continue;
+                if (lines * kLineAdvance * s - s > along) continue;
+                best[wrap] = {s, upright, evenLines(text, perLine)};
                 break;
             }
         }
@@ -78,21 +90,41 @@ int place(int align, int length, int size) {
     return align < 0 ? kMargin : align > 0 ? length - kMargin - size : (length - size) / 2;
 }
 
+// A caption in the band of the picture from `bandTop` down `bandHeight` pixels, across the
+// whole width: `v` -1 at the band's top, 0 in its middle, +1 at its bottom; `align` across.
+void captionInBand(Raster& r, const std::vector<std::string>& forms, uint32_t rgb, int bandTop,
+                   int bandHeight, int v, int maxScale, bool oneLine = false, int align = 0) {
+    const CaptionLayout l = fitCaption(forms, r.width, bandHeight, maxScale, oneLine);
+    if (l.scale == 0) return;
+    const int w = l.upright ? captionHeight(l) : captionWidth(l);
+    const int h = l.upright ? captionWidth(l) : captionHeight(l);
+    drawCaption(r, l, rgb, place(align, r.width, w), bandTop + place(v, bandHeight, h));
+}
+
+// Overlays caption themselves in rows from the bottom, one row per overlay of their size: the
+// row's type scale, the same for the whole group so the rows never meet.
+int overlayRowScale(const AssetEntry& e) {
+    const int room = e.height * 2 / 5 - kMargin;  // the solid picture beneath keeps the rest
+    for (int s = kOverlayLabelScale; s > 1; --s)
+        if (e.labelRows * kLineAdvance * s <= room) return s;
+    return 1;
+}
+
 }  // namespace
 
-void drawLabel(Raster& raster, const std::string& text, uint32_t rgb, LabelAlign align,
-               int maxScale) {
-    if (text.empty()) return;
-    const LabelLayout l = fitLabel(int(text.size()), raster.width, raster.height, maxScale);
-    if (l.scale == 0) return;
-    const int s = l.scale;
-    const int blockW = std::min<int>(l.perLine, int(text.size())) * kGlyphAdvance * s - s;
-    const int blockH = l.lines * kLineAdvance * s - s;
-    // the block's corner in the picture (upright text covers blockH across and blockW down)
-    const int left = place(align.h, raster.width, l.upright ? blockH : blockW);
-    const int top = place(align.v, raster.height, l.upright ? blockW : blockH);
-    for (int line = 0; line < l.lines; ++line) {
-        const std::string part = text.substr(size_t(line) * l.perLine, l.perLine);
+int captionWidth(const CaptionLayout& l) {
+    size_t widest = 0;
+    for (const auto& line : l.lines) widest = std::max(widest, line.size());
+    return int(widest) * kGlyphAdvance * l.scale - l.scale;
+}
+int captionHeight(const CaptionLayout& l) {
+    return int(l.lines.size()) * kLineAdvance * l.scale - l.scale;
+}
+
+void drawCaption(Raster& raster, const CaptionLayout& l, uint32_t rgb, int left, int top) {
+    const int s = l.scale, blockW = captionWidth(l), blockH = captionHeight(l);
+    for (size_t line = 0; line < l.lines.size(); ++line) {
+        const std::string& part = l.lines[line];
         const int lineX = (blockW - (int(part.size()) * kGlyphAdvance * s - s)) / 2;
         for (size_t i = 0; i < part.size(); ++i) {
             const auto& columns = glyph(part[i]);
@@ -103,15 +135,46 @@ void drawLabel(Raster& raster, const std::string& text, uint32_t rgb, LabelAlign
                         for (int dy = 0; dy < s; ++dy) {
                             // position in the text block, then in the picture
                             const int tx = lineX + int(i) * kGlyphAdvance * s + cx * s + dx;
-                            const int ty = line * kLineAdvance * s + cy * s + dy;
+                            const int ty = int(line) * kLineAdvance * s + cy * s + dy;
                             if (l.upright)
-                                put(raster, left + ty, top + blockW - 1 - tx, rgb, 255);
+                                put(raster, left + blockH - 1 - ty, top + tx, rgb, 255);
                             else
                                 put(raster, left + tx, top + ty, rgb, 255);
                         }
                 }
         }
     }
+}
+
+std::vector<std::string> captionForms(const std::string& file) {
+    std::vector<std::string> forms{file};
+    const auto dot = file.rfind('.');
+    std::string form = file.substr(0, dot);
+    if (dot != std::string::npos && dot > 0) forms.push_back(form);
+    const auto first = form.find('_');
+    if (first == std::string::npos || first + 1 >= form.size()) return forms;
+    form = form.substr(first + 1);
+    forms.push_back(form);
+    // then the words from the end, while one is left: "strawberry_1_jam", "strawberry_1", ...
+    for (auto last = form.find_last_of("_-"); last != std::string::npos && last > 0;
+         last = form.find_last_of("_-")) {
+        form.resize(last);
+        forms.push_back(form);
+    }
+    return forms;
+}
+
+CaptionLayout fitCaption(const std::vector<std::string>& forms, int width, int height, int maxScale,
+                         bool oneLine) {
+    // Smaller type first, down to twice the smallest; then a shorter form; the smallest type
+    // only when no form fits otherwise.
+    for (int least : {std::min(2, maxScale), 1})
+        for (const std::string& form : forms) {
+            if (form.empty()) continue;
+            CaptionLayout l = fitForm(form, width, height, maxScale, oneLine);
+            if (l.scale >= least) return l;
+        }
+    return {};
 }
 
 Raster drawPlaceholder(const AssetEntry& entry) {
@@ -134,13 +197,24 @@ Raster drawPlaceholder(const AssetEntry& entry) {
     const uint32_t ink = entry.fill == Fill::Frame      ? edge
                          : luminance(entry.color) > 150 ? 0x1A1A1A
                                                         : 0xFFFFFF;
-    if (entry.fill == Fill::Solid) {
-        drawLabel(r, entry.file, ink, {0, -1}, kMaxLabelScale);  // at the top: what is drawn
-    } else {                                                     // over it hides the middle
-        // Overlays stacked at one spot put their labels in different corners.
-        constexpr LabelAlign kSlots[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}};
-        drawLabel(r, entry.file, ink, kSlots[entry.labelSlot % std::size(kSlots)],
-                  kOverlayLabelScale);
+    const auto forms = captionForms(entry.file);
+    if (!entry.shows.empty()) {
+        // What it stands for, large in the middle; the file name above it if there is room.
+        captionInBand(r, {entry.shows}, ink, r.height / 5, r.height * 3 / 5, 0, kMaxShowScale,
+                      true);
+        captionInBand(r, forms, ink, 0, r.height / 5, -1, kMaxLabelScale, true);
+    } else if (entry.fill == Fill::Solid) {
+        // At the top, where what is drawn over it hides least; above the rows of the overlays
+        // that share its spot.
+        captionInBand(r, forms, ink, 0, entry.sharesSpot ? r.height * 3 / 5 : r.height,
+                      entry.captionAtFoot ? 1 : -1, kMaxLabelScale);
+    } else {
+        // A band just tall enough for one line at the row's scale, its text on the row's foot.
+        const int s = overlayRowScale(entry), pitch = kLineAdvance * s;
+        const int rowBottom = r.height - kMargin - (entry.labelSlot % entry.labelRows) * pitch;
+        const int band = pitch - s + 2 * kMargin;
+        // at the left: clear of the centred captions of what stands on it (a room's bed)
+        captionInBand(r, forms, ink, rowBottom + kMargin - band, band, 1, s, true, -1);
     }
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -18,6 +19,15 @@ ManifestRow img(const char* file, int w, int h, Fill fill = Solid, uint32_t colo
 ManifestRow imgs(const char* file, int first, int last, int w, int h, Fill fill = Solid,
                  uint32_t color = 0) {
     return {file, AssetKind::Image, w, h, fill, first, last, color};
+}
+// Pictures that stand for a number, letter or word: keys, cards, the words to spell.
+ManifestRow cards(const char* file, int first, int last, int w, int h, const char* shows) {
+    return {file, AssetKind::Image, w, h, Solid, first, last, 0, nullptr, shows};
+}
+// A picture whose top a screen's text runs across: its caption goes to its foot.
+ManifestRow captionAtFoot(ManifestRow row) {
+    row.captionAtFoot = true;
+    return row;
 }
 ManifestRow snd(const char* file, const char* say = nullptr) {
     return {file, AssetKind::Sound, 0, 0, Solid, 0, 0, 0, say};
@@ -54,8 +64,16 @@ const std::vector<ManifestRow> kRows = {
     img("CS_Btn_Next.png", 100, 100),
     img("CS_Btn_Prev.png", 100, 100),
     img("CS_Btn_Home.png", 90, 90),
-    imgs("LevelSelection_Level%d.png", 1, 8, 560, 420),
-    img("LevelSelection_Level10.png", 560, 420),
+    // the carousel's cards: the level each one starts, as its number and name
+    cards("LevelSelection_Level1.png", 0, 0, 560, 420, "1 wake-up room"),
+    cards("LevelSelection_Level2.png", 0, 0, 560, 420, "2 brushing teeth"),
+    cards("LevelSelection_Level3.png", 0, 0, 560, 420, "3 bath"),
+    cards("LevelSelection_Level4.png", 0, 0, 560, 420, "4 dress-up"),
+    cards("LevelSelection_Level5.png", 0, 0, 560, 420, "5 breakfast"),
+    cards("LevelSelection_Level6.png", 0, 0, 560, 420, "6 bag packing"),
+    cards("LevelSelection_Level7.png", 0, 0, 560, 420, "7 bus ride"),
+    cards("LevelSelection_Level8.png", 0, 0, 560, 420, "8 library"),
+    cards("LevelSelection_Level10.png", 0, 0, 560, 420, "9 playground"),
 
     // Character art, all eight characters: wake-up room in bed
     img("WV_OnBad_Body.png", 300, 160),
@@ -321,9 +339,9 @@ const std::vector<ManifestRow> kRows = {
     img("Pencil_Part2.png", 56, 56, Solid, kWhite),  // tinted with the pencil's colour
 
     // Number and alphabet boards
-    imgs("Puzzle123_%d.png", 1, 50, 400, 320),
-    imgs("PuzzleABC_Small_%d.png", 1, 26, 280, 280),
-    imgs("PuzzleABC_Capital_%d.png", 1, 26, 280, 280),
+    cards("Puzzle123_%d.png", 1, 50, 400, 320, "%d"),
+    cards("PuzzleABC_Small_%d.png", 1, 26, 280, 280, "%l"),
+    cards("PuzzleABC_Capital_%d.png", 1, 26, 280, 280, "%L"),
     snds("Numbers_Sound_%d.mp3", 1, 50, "%d"),
     snds("Alphabet_Sound_%d.mp3", 1, 26, "%L"),  // also the spell-out letters
 
@@ -381,22 +399,22 @@ const std::vector<ManifestRow> kRows = {
     snd("completed_sound.mp3"),
 
     // Spell it out: keys A..Z (narrow: I and J stand 47 points apart), pictures, word sounds
-    imgs("SpellingTypeButton_%d.png", 1, 26, 44, 60),
-    img("SpellOut_Apple.png", 220, 160),
-    img("SpellOut_Animal.png", 220, 160),
-    img("SpellOut_Boy.png", 220, 160),
-    img("SpellOut_Cat.png", 220, 160),
-    img("SpellOut_Date.png", 220, 160),
-    img("SpellOut_Day.png", 220, 160),
-    img("SpellOut_Father.png", 220, 160),
-    img("SpellOut_Girl.png", 220, 160),
-    img("SpellOut_Home.png", 220, 160),
-    img("SpellOut_Lion.png", 220, 160),
-    img("SpellOut_Month.png", 220, 160),
-    img("SpellOut_Mother.png", 220, 160),
-    img("SpellOut_Night.png", 220, 160),
-    img("SpellOut_Time.png", 220, 160),
-    img("SpellOut_Year.png", 220, 160),
+    cards("SpellingTypeButton_%d.png", 1, 26, 44, 60, "%L"),
+    cards("SpellOut_Apple.png", 0, 0, 220, 160, "APPLE"),
+    cards("SpellOut_Animal.png", 0, 0, 220, 160, "ANIMAL"),
+    cards("SpellOut_Boy.png", 0, 0, 220, 160, "BOY"),
+    cards("SpellOut_Cat.png", 0, 0, 220, 160, "CAT"),
+    cards("SpellOut_Date.png", 0, 0, 220, 160, "DATE"),
+    cards("SpellOut_Day.png", 0, 0, 220, 160, "DAY"),
+    cards("SpellOut_Father.png", 0, 0, 220, 160, "FATHER"),
+    cards("SpellOut_Girl.png", 0, 0, 220, 160, "GIRL"),
+    cards("SpellOut_Home.png", 0, 0, 220, 160, "HOME"),
+    cards("SpellOut_Lion.png", 0, 0, 220, 160, "LION"),
+    cards("SpellOut_Month.png", 0, 0, 220, 160, "MONTH"),
+    cards("SpellOut_Mother.png", 0, 0, 220, 160, "MOTHER"),
+    cards("SpellOut_Night.png", 0, 0, 220, 160, "NIGHT"),
+    cards("SpellOut_Time.png", 0, 0, 220, 160, "TIME"),
+    cards("SpellOut_Year.png", 0, 0, 220, 160, "YEAR"),
     snd("SpeelOut_Apple_0001.mp3", "apple"),
     snd("SpeelOut_Animal_0001.mp3", "animal"),
     snd("SpeelOut_Boy_0001.mp3", "boy"),
@@ -424,7 +442,7 @@ const std::vector<ManifestRow> kRows = {
     img("Main_shoes_boy.png", 200, 60, Veil),
     img("Main_shoes_girl.png", 200, 60, Veil),
     img("bg_table.png", 500, 140),
-    img("bg_wall-watch.png", 120, 120),
+    captionAtFoot(img("bg_wall-watch.png", 120, 120)),  // under the "Tap On CupBoard" text
     img("bg_watch-stick.png", 40, 10),
     img("bg_watch-stick-2.png", 40, 10),
     img("bg_switch.png", 40, 60),
@@ -533,11 +551,16 @@ std::vector<AssetEntry> expandRow(const ManifestRow& row) {
             e.height = row.height;
             e.fill = row.fill;
             e.color = row.color;
-            if (row.say) {
-                e.say = row.say;
-                replaceAll(e.say, "%d", std::to_string(n));
-                replaceAll(e.say, "%L", std::string(1, char('A' + n - 1)));
-            }
+            auto fill = [n](const char* pattern) {
+                std::string text = pattern ? pattern : "";
+                replaceAll(text, "%d", std::to_string(n));
+                replaceAll(text, "%L", std::string(1, char('A' + n - 1)));
+                replaceAll(text, "%l", std::string(1, char('a' + n - 1)));
+                return text;
+            };
+            e.say = fill(row.say);
+            e.shows = fill(row.shows);
+            e.captionAtFoot = row.captionAtFoot;
             entries.push_back(std::move(e));
         }
     }
@@ -583,7 +606,6 @@ const std::vector<AssetEntry>& manifest() {
     static const std::vector<AssetEntry> entries = [] {
         std::vector<AssetEntry> all;
         std::set<uint32_t> usedColors;
-        int overlays = 0;
         for (const auto& row : kRows)
             for (auto& e : expandRow(row)) {
                 if (e.kind == AssetKind::Image) {
@@ -594,10 +616,20 @@ const std::vector<AssetEntry>& manifest() {
                     if (!fixed) e.color = colorFromName(e.file, salt++);
                     while (!usedColors.insert(e.color).second)
                         e.color = fixed ? e.color - 1 : colorFromName(e.file, salt++);
-                    if (e.fill != Fill::Solid) e.labelSlot = overlays++;
                 }
                 all.push_back(std::move(e));
             }
+        // Overlays of one size are numbered in order, each a caption row of its own.
+        std::map<std::pair<int, int>, int> overlays;
+        for (auto& e : all)
+            if (e.kind == AssetKind::Image && e.fill != Fill::Solid)
+                e.labelSlot = overlays[{e.width, e.height}]++;
+        for (auto& e : all) {
+            auto group = overlays.find({e.width, e.height});
+            if (e.kind != AssetKind::Image || group == overlays.end()) continue;
+            e.labelRows = group->second;
+            e.sharesSpot = e.fill == Fill::Solid;
+        }
         return all;
     }();
     return entries;

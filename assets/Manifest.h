@@ -11,7 +11,8 @@ namespace assets {
 //   {T}  the eight character name tokens Boy1, Girl1, Boy2, ... Girl4 (in character order)
 //   {k}  the number within a gender, 1..4
 //   %d   the numbers first..last of the row
-// A spoken text may hold %d (the number) or %L (the letter with that alphabet number).
+// A spoken text, and the text a picture shows, may hold %d (the number) or %L / %l (the capital
+// / small letter with that alphabet number).
 struct ManifestRow {
     const char* pattern;
     AssetKind kind;
@@ -20,6 +21,8 @@ struct ManifestRow {
     int first = 0, last = 0;
     uint32_t color = 0;  // 0: derived from the file name
     const char* say = nullptr;
+    const char* shows = nullptr;  // images: what the picture stands for, drawn large on it
+    bool captionAtFoot = false;   // solid images: caption at the bottom (a text covers the top)
 };
 
 // The rows, in screen order.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "driver/NodeDump.h"
 #include "driver/Options.h"
 #include "driver/Session.h"
@@ -110,8 +111,9 @@ BENCHMARK(StampsIntoCanvas)->Unit(benchmark::kMillisecond);
 // The same stamps as the board prints them: `drawStroke` along 1000-point strokes, the brush
 // made the 16 x 16 tip at scale 1, beside the plain pixman composite in the same run.
 void BoardStrokesIntoCanvas(benchmark::State& state) {
+    bench::MissingAssets missing;
     driver::SessionSetup setup;
-    setup.assets = driver::defaultAssetDir();
+    setup.assets = bench::assetDir();
     setup.render = false;
     driver::Session session(setup);
     session.wait(1);
@@ -121,10 +123,8 @@ void BoardStrokesIntoCanvas(benchmark::State& state) {
         dynamic_cast<ClassView*>(engine::Director::instance().runningScene()->screenLayer());
     DrawingBoard* board = hub ? hub->board<DrawingBoard>() : nullptr;
     engine::RefPtr<engine::Texture> tip(engine::Texture::create(kStamp, kStamp, brushPixels()));
-    if (!board || tip->empty()) {
-        state.SkipWithError("no drawing board");
-        return;
-    }
+    if (!board || tip->empty()) return bench::fail(state, "no drawing board");
+    if (!missing.files().empty()) return bench::fail(state, "missing " + *missing.files().begin());
     board->brush->setTexture(tip.get());
     board->brush->setScale(1);
     PlainStamps plain;
@@ -147,16 +147,16 @@ BENCHMARK(BoardStrokesIntoCanvas)->Unit(benchmark::kMillisecond);
 
 // The number board with the finger moving back and forth, 12 points a frame, drawn each frame.
 void DrawnFramesWhileDrawing(benchmark::State& state) {
+    bench::MissingAssets missing;
     driver::SessionSetup setup;
-    setup.assets = driver::defaultAssetDir();
+    setup.assets = bench::assetDir();
     driver::Session session(setup);
     session.wait(1);
     engine::Director::instance().replaceScene(ClassView::createScene());
     session.wait(1.5);
-    if (driver::runningScreenClass() != "ClassView") {
-        state.SkipWithError("no classroom board");
-        return;
-    }
+    if (driver::runningScreenClass() != "ClassView")
+        return bench::fail(state, "no classroom board");
+    if (!missing.files().empty()) return bench::fail(state, "missing " + *missing.files().begin());
     session.touch(engine::TouchPhase::Began, 0, {200, 300});
     float x = 200, step = 12;
     for (auto _ : state) {
@@ -176,8 +176,5 @@ BENCHMARK(DrawnFramesWhileDrawing)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
     screens::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAll(argc, argv);
 }

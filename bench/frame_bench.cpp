@@ -1,7 +1,11 @@
-// Drawing cost of every registered screen (and of each further state the tour shows) at
-// 1024 x 768 on one core. Frame after frame of the running game, in one run and interleaved so
-// the ratios are fair: the frame drawn as the game draws it (only what changed), the same frame
-// drawn whole, and a memcpy of the screen's full-window layers, the memory-bound floor.
+// Drawing cost of every registered screen (and of each further state the tour shows) at the
+// design size and at a phone's and a tablet's surface, by one thread, or by two for frames that
+// draw much where the process may use two cores (taskset chooses). Frame after frame of the
+// running game, in one run and interleaved so the ratios are fair: the frame drawn as the game
+// draws it (only what changed), the same frame drawn whole, and a memcpy of the screen's
+// full-window layers, the memory-bound floor. The tracked and the whole frame take turns at
+// going first (the first one meets colder caches); each order's median is reported, and the
+// ratios use the medians over both.
 // Targets: a still screen's frame at most 0.05 of its full redraw, the night room at most 0.5;
 // every full redraw at most 3 times the memcpy of its layers. A row whose screen shows no
 // picture, or misses one, fails the run.
@@ -32,18 +36,30 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 180;  // 3 s of the game
 
+// The surfaces every screen is drawn at: the design size, a phone's, a tablet's.
+constexpr engine::Size kSurfaces[] = {{1024, 768}, {2400, 1080}, {2048, 1536}};
+
 struct Row {
     std::string screen;
     std::vector<const driver::TourStep*> steps;  // run in order after the screen settled
     std::string name;
+    engine::Size surface;
 };
 
+// Medians in ms per frame; "first" and "second" by the order the frame was drawn in.
 struct Result {
     std::string name;
-    double damaged = 0, full = 0, copy = 0;  // ms per frame
-    double drawnShare = 0;                   // of the surface, per damage-tracked frame
+    double damaged = 0, full = 0, copy = 0;
+    double damagedFirst = 0, damagedSecond = 0, fullFirst = 0, fullSecond = 0;
+    double drawnShare = 0;  // of the surface, per damage-tracked frame
     int layers = 0;
 };
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 std::vector<Result> results;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -106,6 +122,7 @@ void FrameCosts(benchmark::State& state, const Row& row) {
     driver::SessionSetup setup;
     setup.assets = bench::assetDir();
     setup.render = false;  // drawn here, by both compositors
+    setup.size = row.surface;
     driver::EventLog log;
     driver::Session session(setup);
     std::string why;
@@ -131,34 +148,60 @@ void FrameCosts(benchmark::State& state, const Row& row) {
     const int copies = std::max(layers, 1);
     std::vector<uint8_t> from(bytes * copies, 0x5a), to(bytes * copies);
 
-    Result r{row.name, 0, 0, 0, 0, layers};
+    Result r;
+    r.name = row.name;
+    r.layers = layers;
+    // ms per frame: tracked and whole, each as the first and as the second of the pair
+    std::vector<double> damaged[2], full[2], copy;
+    const auto timed = [](auto&& draw) {
+        const auto t0 = Clock::now();
+        draw();
+        return ms(Clock::now() - t0);
+    };
     int frames = 0;
+    double fullSum = 0;
     for (auto _ : state) {
         for (; frames < kFrames && driver::runningScreenClass() == row.screen; ++frames) {
             session.frame();
-            auto t0 = Clock::now();
-            tracked.renderFrame(trackedFrame);
-            auto t1 = Clock::now();
-            whole.renderFrame(wholeFrame);
-            auto t2 = Clock::now();
-            std::memcpy(to.data(), from.data(), bytes * copies);
-            benchmark::DoNotOptimize(to.data());
-            auto t3 = Clock::now();
-            r.damaged += ms(t1 - t0);
-            r.full += ms(t2 - t1);
-            r.copy += ms(t3 - t2);
+            const int order = frames % 2;  // 0: the tracked frame first
+            const auto drawTracked = [&] { tracked.renderFrame(trackedFrame); };
+            const auto drawWhole = [&] { whole.renderFrame(wholeFrame); };
+            if (order == 0) {
+                damaged[0].push_back(timed(drawTracked));
+                full[1].push_back(timed(drawWhole));
+            } else {
+                full[0].push_back(timed(drawWhole));
+                damaged[1].push_back(timed(drawTracked));
+            }
+            copy.push_back(timed([&] {
+                std::memcpy(to.data(), from.data(), bytes * copies);
+                benchmark::DoNotOptimize(to.data());
+            }));
+            fullSum += full[order == 0 ? 1 : 0].back();
             r.drawnShare += double(tracked.lastDrawnPixels()) / (size.width * size.height);
         }
-        state.SetIterationTime(r.full / 1000 / std::max(frames, 1));
+        state.SetIterationTime(fullSum / 1000 / std::max(frames, 1));
     }
     if (frames < kFrames / 2) return bench::fail(state, row.name + ": left the screen");
     // never a blank frame: the picture has more than one colour
     const auto& px = wholeFrame.pixels;
     if (std::all_of(px.begin(), px.end(), [&](uint32_t p) { return p == px.front(); }))
         return bench::fail(state, row.name + ": the frame is blank");
-    r.damaged /= frames, r.full /= frames, r.copy /= frames, r.drawnShare /= frames;
+    const auto both = [](const std::vector<double>* v) {
+        std::vector<double> all(v[0]);
+        all.insert(all.end(), v[1].begin(), v[1].end());
+        return all;
+    };
+    r.damaged = median(both(damaged)), r.full = median(both(full)), r.copy = median(copy);
+    r.damagedFirst = median(damaged[0]), r.damagedSecond = median(damaged[1]);
+    r.fullFirst = median(full[0]), r.fullSecond = median(full[1]);
+    r.drawnShare /= frames;
     state.counters["damaged_ms"] = r.damaged;
+    state.counters["damaged_first_ms"] = r.damagedFirst;
+    state.counters["damaged_second_ms"] = r.damagedSecond;
     state.counters["full_ms"] = r.full;
+    state.counters["full_first_ms"] = r.fullFirst;
+    state.counters["full_second_ms"] = r.fullSecond;
     state.counters["memcpy_ms"] = r.copy;
     state.counters["damaged/full"] = r.damaged / r.full;
     state.counters["full/memcpy"] = r.full / r.copy;
@@ -185,12 +228,15 @@ void Screenshot(benchmark::State& state) {
 
 void printSummary() {
     if (results.empty()) return;
-    std::printf("\n%-34s %9s %9s %9s %8s %8s %7s %6s\n", "frame", "damaged", "full", "memcpy",
-                "dmg/full", "full/cpy", "drawn", "layers");
+    std::printf("\nmedian ms per frame; 1st/2nd: drawn first or second of the pair\n");
+    std::printf("%-44s %8s %8s %8s %8s %8s %8s %8s %8s %8s %7s %6s\n", "frame", "damaged",
+                "dmg 1st", "dmg 2nd", "full", "full 1st", "full 2nd", "memcpy", "dmg/full",
+                "full/cpy", "drawn", "layers");
     for (const Result& r : results)
-        std::printf("%-34s %7.3fms %7.3fms %7.3fms %8.3f %8.2f %6.1f%% %6d\n", r.name.c_str(),
-                    r.damaged, r.full, r.copy, r.damaged / r.full, r.full / r.copy,
-                    100 * r.drawnShare, r.layers);
+        std::printf("%-44s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f %6.1f%% %6d\n",
+                    r.name.c_str(), r.damaged, r.damagedFirst, r.damagedSecond, r.full, r.fullFirst,
+                    r.fullSecond, r.copy, r.damaged / r.full, r.full / r.copy, 100 * r.drawnShare,
+                    r.layers);
 }
 
 }  // namespace
@@ -205,13 +251,20 @@ int main(int argc, char** argv) {
         driver::Session installs(setup);
     }
     static std::vector<Row> rows;
-    for (const app::ScreenEntry& entry : app::screens()) {
-        rows.push_back({entry.name, {}, entry.name});
-        std::vector<const driver::TourStep*> steps;
-        for (const driver::TourStep& step : driver::tourSteps()) {
-            if (entry.name != std::string(step.screen)) continue;
-            steps.push_back(&step);
-            rows.push_back({entry.name, steps, std::string(entry.name) + "/" + step.label});
+    for (const engine::Size surface : kSurfaces) {
+        // rows at the design size keep their plain names
+        const std::string size = surface.width == 1024 && surface.height == 768
+                                     ? ""
+                                     : std::to_string(int(surface.width)) + "x" +
+                                           std::to_string(int(surface.height)) + "/";
+        for (const app::ScreenEntry& entry : app::screens()) {
+            rows.push_back({entry.name, {}, size + entry.name, surface});
+            std::vector<const driver::TourStep*> steps;
+            for (const driver::TourStep& step : driver::tourSteps()) {
+                if (entry.name != std::string(step.screen)) continue;
+                steps.push_back(&step);
+                rows.push_back({entry.name, steps, size + entry.name + "/" + step.label, surface});
+            }
         }
     }
     for (const Row& row : rows)

@@ -1,5 +1,6 @@
 #include "desktop/DeviceAudio.h"
 
+#include "desktop/QuietLibraries.h"
 #include "engine/base/Log.h"
 
 namespace desktop {
@@ -27,7 +28,7 @@ std::unique_ptr<DeviceAudio> DeviceAudio::open() {
     // No changes allowed: SDL converts to whatever the device wants, the mixer keeps one format.
     audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audio->device_ == 0) {
-        ENGINE_LOG_WARN("audio", "no sound output (%s); playing silently", SDL_GetError());
+        ENGINE_LOG_WARN("audio", "%s", noSoundWarning(SDL_GetError()).c_str());
         return nullptr;
     }
     SDL_PauseAudioDevice(audio->device_, 0);

@@ -72,18 +72,30 @@ std::optional<int> gameKeyFor(SDL_Keycode key) {
     }
 }
 
-ForegroundTracker::Change ForegroundTracker::setFocused(bool focused) {
-    focused_ = focused;
-    return update();
+ForegroundTracker::Change ForegroundTracker::windowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return become(true);
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            return become(true);
+        case SDL_WINDOWEVENT_EXPOSED:
+            // A visible window that is merely unfocused is uncovered often; that is no return.
+            if (!hidden_) return Change::None;
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hidden_ = false;
+            return become(false);
+        default:
+            return Change::None;
+    }
 }
 
-ForegroundTracker::Change ForegroundTracker::setMinimised(bool minimised) {
-    minimised_ = minimised;
-    return update();
-}
-
-ForegroundTracker::Change ForegroundTracker::update() {
-    const bool background = !focused_ || minimised_;
+ForegroundTracker::Change ForegroundTracker::become(bool background) {
     if (background == background_) return Change::None;
     background_ = background;
     return background ? Change::Background : Change::Foreground;

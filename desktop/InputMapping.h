@@ -3,6 +3,7 @@
 // background/foreground moments. Pure logic: the window runner feeds SDL's events in, sends the
 // results to the director.
 #include <SDL_keycode.h>
+#include <SDL_video.h>
 
 #include <optional>
 #include <vector>
@@ -57,18 +58,21 @@ inline bool isPinchModifier(SDL_Keycode key) {
 // keyboard's Back key) are the back key, 6.
 std::optional<int> gameKeyFor(SDL_Keycode key);
 
-// The app is in the background while its window is unfocused or minimised. Each call returns
-// the change to announce, if the state changed.
+// The app goes to the background when its window loses the focus, is minimised or is hidden,
+// and comes back as soon as it is shown again: restored, maximised, shown, uncovered after being
+// hidden, or focused, whichever comes first. Without a window manager a restored window may
+// never get the focus back, so waiting for the focus alone would leave the game paused.
 class ForegroundTracker {
   public:
     enum class Change { None, Background, Foreground };
-    Change setFocused(bool focused);
-    Change setMinimised(bool minimised);
+    // One SDL window event (SDL_WINDOWEVENT_*); returns the change to announce, if any.
+    Change windowEvent(Uint8 event);
     bool inBackground() const { return background_; }
 
   private:
-    Change update();
-    bool focused_ = true, minimised_ = false, background_ = false;
+    Change become(bool background);
+    bool background_ = false;
+    bool hidden_ = false;  // minimised or hidden: being uncovered then means shown again
 };
 
 }  // namespace desktop

@@ -76,9 +76,8 @@ void SessionRecorder::touches(engine::TouchPhase phase,
 void SessionRecorder::backKey() { line("key back"); }
 void SessionRecorder::background() { line("background"); }
 void SessionRecorder::foreground() { line("foreground"); }
-// The replay writes its own picture beside it, never over the player's.
-void SessionRecorder::screenshot(const std::string& file) {
-    line("shot " + word("replay-" + file));
+void SessionRecorder::screenshot(const std::filesystem::path& path) {
+    line("shot " + word((path.parent_path() / ("replay-" + path.filename().string())).string()));
 }
 
 void SessionRecorder::close() {

@@ -11,6 +11,7 @@
 //   move 0 530 300
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ class SessionRecorder {
     void backKey();
     void background();
     void foreground();
-    void screenshot(const std::string& file);
+    // A screenshot written to `path`: the replay writes its own beside it, "replay-" before the
+    // name, never over the player's and never into the folder the replay happens to run in.
+    void screenshot(const std::filesystem::path& path);
     // Writes the frames since the last input, so a replay ends where the session ended.
     void close();
 

@@ -1,5 +1,5 @@
 #pragma once
-// The window's command line, its defaults and its help text.
+// The window's command line and its defaults (the help text is the program's, driver/Help.h).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,6 +12,7 @@ struct WindowOptions {
     std::filesystem::path assets;  // empty: the default
     std::filesystem::path store;   // empty: the default
     std::filesystem::path record;  // empty: no recording
+    std::filesystem::path shots;   // empty: the default screenshot folder
     std::string log;               // empty: no event log; "-": standard output
     std::optional<uint32_t> seed;  // none: a fresh one each run
     int character = 1;
@@ -21,13 +22,17 @@ struct WindowOptions {
 // The options, or nothing with `error` naming the bad argument.
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args,
                                                 std::string* error);
-std::string windowHelp();
 
 // The "assets" folder next to the running program.
 std::filesystem::path defaultAssetFolder();
 // $XDG_DATA_HOME/mapleday/store.json, else ~/.local/share/mapleday/store.json; empty if
 // neither variable gives an absolute folder.
 std::filesystem::path defaultStoreFile(const char* xdgDataHome, const char* home);
+
+// Where F12 screenshots go unless --shots says: $XDG_PICTURES_DIR/mapleday, else
+// ~/Pictures/mapleday; empty if neither variable gives an absolute folder. Never the current
+// folder, which is often a source tree.
+std::filesystem::path defaultShotFolder(const char* xdgPicturesDir, const char* home);
 
 // The first "mapleday-shot-NNN.png" in `folder` that does not exist yet (NNN from 001).
 std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder);

@@ -15,12 +15,15 @@
 #include "desktop/DeviceAudio.h"
 #include "desktop/InputMapping.h"
 #include "desktop/Presenter.h"
+#include "desktop/QuietLibraries.h"
 #include "desktop/SessionRecorder.h"
 #include "desktop/UrlOpener.h"
 #include "desktop/WindowOptions.h"
 #include "driver/EventLog.h"
+#include "driver/Help.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
@@ -61,8 +64,8 @@ std::string displayDrivers() {
 // One open window playing the game, from the first frame to the window being closed.
 class Session {
   public:
-    Session(Presenter& presenter, SessionRecorder& recorder)
-        : presenter_(presenter), recorder_(recorder) {
+    Session(Presenter& presenter, SessionRecorder& recorder, fs::path shots)
+        : presenter_(presenter), recorder_(recorder), shots_(std::move(shots)) {
         emulator_.setSurfaceSize(presenter.pixelSize());
     }
     void run();
@@ -83,6 +86,7 @@ class Session {
 
     Presenter& presenter_;
     SessionRecorder& recorder_;
+    const fs::path shots_;  // the screenshot folder, made at the first screenshot
     engine::Compositor compositor_;
     engine::Surface surface_;
     TouchEmulator emulator_;
@@ -164,22 +168,14 @@ void Session::handleWindow(const SDL_WindowEvent& e) {
             // A finger cannot stay down on a screen the app has left.
             send(emulator_.cancel());
             emulator_.setPinchHeld(false);
-            announce(foreground_.setFocused(false));
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             emulator_.setPinchHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
-            announce(foreground_.setFocused(true));
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            announce(foreground_.setMinimised(true));
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            announce(foreground_.setMinimised(false));
             break;
         default:
             break;
     }
+    announce(foreground_.windowEvent(e.event));
 }
 
 // Touches go in through design points, as a replayed recording sends them, so the window and
@@ -224,9 +220,14 @@ void Session::drawAndPresent() {
 
 void Session::screenshot() {
     std::error_code ec;
-    const fs::path path = fs::absolute(nextScreenshotPath(fs::current_path(ec)), ec);
+    if (shots_.empty()) {
+        std::fprintf(stderr, "mapleday: no folder for screenshots; use --shots DIR\n");
+        return;
+    }
+    fs::create_directories(shots_, ec);
+    const fs::path path = fs::absolute(nextScreenshotPath(shots_), ec);
     std::string error;
-    recorder_.screenshot(path.filename().string());
+    recorder_.screenshot(path);
     if (engine::writeScreenshot(surface_, path.string(), &error))
         std::printf("mapleday: screenshot written to %s\n", path.c_str());
     else
@@ -236,12 +237,15 @@ void Session::screenshot() {
 }
 
 struct Paths {
-    fs::path assets, store;
+    fs::path assets, store, shots;
 };
 
 // Where the assets and the store are; checked before any window opens.
 std::optional<Paths> resolvePaths(const WindowOptions& options) {
-    Paths paths{options.assets.empty() ? defaultAssetFolder() : options.assets, options.store};
+    Paths paths{options.assets.empty() ? defaultAssetFolder() : options.assets, options.store,
+                options.shots.empty()
+                    ? defaultShotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"))
+                    : options.shots};
     std::error_code ec;
     if (!fs::is_directory(paths.assets, ec)) {
         std::fprintf(stderr, "mapleday: no asset folder at %s (use --assets DIR)\n",
@@ -273,10 +277,11 @@ void installServices(const Paths& paths) {
     engine::setAssetRoot(paths.assets);
     auto& director = Director::instance();
     director.store().setBackend(std::make_unique<engine::FileStore>(paths.store));
+    quietenSoundLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (auto audio = DeviceAudio::open()) director.audio().setBackend(std::move(audio));
     } else {
-        std::fprintf(stderr, "mapleday: no sound (%s)\n", SDL_GetError());
+        ENGINE_LOG_WARN("audio", "%s", noSoundWarning(SDL_GetError()).c_str());
     }
     engine::setUrlOpener(openInBrowser);
 }
@@ -300,7 +305,7 @@ int runWindow(const std::vector<std::string>& args) {
         return 2;
     }
     if (options->help) {
-        std::fputs(windowHelp().c_str(), stdout);
+        std::fputs(driver::programHelp().c_str(), stdout);
         return 0;
     }
     // SDL_VIDEODRIVER set means the user chose a driver (offscreen, kmsdrm, ...): it decides.
@@ -337,7 +342,7 @@ int runWindow(const std::vector<std::string>& args) {
         installServices(*paths);
         Which_Character = options->character;
         if (app::startGame(presenter->pixelSize())) {
-            Session(*presenter, recorder).run();
+            Session(*presenter, recorder, paths->shots).run();
             status = 0;
         } else {
             std::fprintf(stderr, "mapleday: the game did not start\n");

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include "assets/Glyphs.h"
+#include "driver/TileCaption.h"
+
 namespace driver {
 
-engine::Surface contactSheet(const std::vector<engine::Surface>& frames, SheetLayout layout) {
+engine::Surface contactSheet(const std::vector<engine::Surface>& frames,
+                             const std::vector<std::string>& titles, SheetLayout layout) {
     engine::Surface sheet;
     if (frames.empty()) return sheet;
     const auto& first = frames.front();
@@ -14,8 +18,10 @@ engine::Surface contactSheet(const std::vector<engine::Surface>& frames, SheetLa
     int tileH = std::max(1, tileW * first.height / std::max(1, first.width));
     int columns = std::min<int>(layout.columns, int(frames.size()));
     int rows = (int(frames.size()) + columns - 1) / columns;
+    const bool captioned = !titles.empty();
+    const int captionH = captioned ? assets::kLineAdvance * layout.captionScale + 4 : 0;
     sheet.width = layout.gap + columns * (tileW + layout.gap);
-    sheet.height = layout.gap + rows * (tileH + layout.gap);
+    sheet.height = layout.gap + rows * (tileH + captionH + layout.gap);
     sheet.pixels.assign(size_t(sheet.width) * sheet.height, 0xff202020u);
 
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, sheet.width, sheet.height,
@@ -39,9 +45,11 @@ engine::Surface contactSheet(const std::vector<engine::Surface>& frames, SheetLa
         pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
         free(params);
         int x = layout.gap + int(i % columns) * (tileW + layout.gap);
-        int y = layout.gap + int(i / columns) * (tileH + layout.gap);
+        int y = layout.gap + int(i / columns) * (tileH + captionH + layout.gap);
         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, x, y, tileW, tileH);
         pixman_image_unref(src);
+        if (captioned && i < titles.size())
+            drawTileCaption(sheet, titles[i], {x, y + tileH, tileW, captionH}, layout.captionScale);
     }
     pixman_image_unref(dst);
     return sheet;

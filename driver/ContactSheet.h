@@ -11,10 +11,13 @@ struct SheetLayout {
     int tileWidth = 256;  // tile height follows the frames' aspect
     int columns = 4;
     int gap = 8;
+    int captionScale = 2;  // type scale of the captions under the tiles (5 x 8 glyphs at 1)
 };
 
-// The frames side by side (left to right, then down) on a dark ground. Frames may differ in
-// size; each is scaled to the tile.
-engine::Surface contactSheet(const std::vector<engine::Surface>& frames, SheetLayout layout = {});
+// The frames side by side (left to right, then down) on a dark ground, each captioned beneath
+// with its title (as many titles as frames, or none). Frames may differ in size; each is scaled
+// to the tile. A title too long for the tile is set smaller, then cut.
+engine::Surface contactSheet(const std::vector<engine::Surface>& frames,
+                             const std::vector<std::string>& titles = {}, SheetLayout layout = {});
 
 }  // namespace driver

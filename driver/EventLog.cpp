@@ -68,6 +68,8 @@ void EventLog::record(std::string_view ev, const nlohmann::json& fields) {
         hosts_.add(field("method"));
     } else if (ev == "missing") {
         missing_.insert(field("file"));
+    } else if (ev == "scene") {
+        screensRun_.insert(field("name"));
     }
 }
 

@@ -39,6 +39,8 @@ class EventLog {
     const std::vector<std::string>& hostsSinceMark() const { return hosts_.inOrder; }
     // Every file reported missing in this run.
     const std::set<std::string>& missing() const { return missing_; }
+    // Every screen that became the running scene in this run (the splash among them).
+    const std::set<std::string>& screensRun() const { return screensRun_; }
     size_t eventCount() const { return count_; }
 
   private:
@@ -54,7 +56,7 @@ class EventLog {
         void clear();
     };
     Seen sounds_, hosts_;
-    std::set<std::string> missing_;
+    std::set<std::string> missing_, screensRun_;
     size_t count_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "driver/CrashGuard.h"
 #include "driver/Driver.h"
 #include "driver/EventLog.h"
+#include "driver/Help.h"
 #include "driver/Monkey.h"
 #include "driver/Options.h"
 #include "driver/Script.h"
@@ -39,6 +40,10 @@ int fail(int status, const std::string& message) {
 }  // namespace
 
 int runHeadless(const std::vector<std::string>& args) {
+    if (asksForHelp(args)) {
+        std::cout << headlessHelp();
+        return 0;
+    }
     std::string error;
     auto options = parseOptions(args, error);
     if (!options) return fail(2, error);

@@ -267,9 +267,13 @@ void printSummary(const MonkeyReport& report, std::ostream& out) {
         for (const auto& [pressed, to] : ways) out << " " << pressed << " -> " << to << ";";
         out << "\n";
     }
-    for (const app::ScreenEntry& entry : app::screens())
-        if (!report.perScreen.count(entry.name))
-            out << "monkey screen " << entry.name << ": never reached\n";
+    for (const app::ScreenEntry& entry : app::screens()) {
+        if (report.perScreen.count(entry.name)) continue;
+        out << "monkey screen " << entry.name << ": "
+            << (report.screens.count(entry.name) ? "reached, no events began on it"
+                                                 : "never reached")
+            << "\n";
+    }
     char memory[120];
     std::snprintf(memory, sizeof memory,
                   "monkey memory: at most %.1f MB in the first half, %.1f MB in the second\n",
@@ -284,6 +288,8 @@ void setMonkeyStartHook(std::function<void(Session&)> hook) { startHook() = std:
 MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long count,
                        std::ostream& out, std::ostream& err, const MonkeyLimits& limits) {
     MonkeyReport report;
+    // The screens run before the monkey began count as reached: the splash always shows first.
+    report.screens = log.screensRun();
     Monkey monkey(session, seed, report);
     std::string fault;
     auto noteFault = [&](std::string what) {

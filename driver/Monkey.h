@@ -37,8 +37,9 @@ struct ScreenTally {
 
 struct MonkeyReport {
     long events = 0;
-    long frames = 0;                // frames run for them
-    std::set<std::string> screens;  // screen classes that were running
+    long frames = 0;  // frames run for them
+    // Screen classes that were running: during the run, or before it began (as the event log saw)
+    std::set<std::string> screens;
     std::map<std::string, ScreenTally> perScreen;
     // The ways between screens the monkey found: screen -> what it pressed -> where that led.
     std::map<std::string, std::map<std::string, std::string>> ways;

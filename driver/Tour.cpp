@@ -10,6 +10,7 @@
 #include "driver/ContactSheet.h"
 #include "driver/Driver.h"
 #include "driver/EventLog.h"
+#include "driver/Help.h"
 #include "driver/NodeDump.h"
 #include "driver/NodeQuery.h"
 #include "driver/Options.h"
@@ -39,7 +40,7 @@ class Tour {
         std::string screen = runningScreenClass();
         if (screen.empty() || visited_.count(screen)) return;
         visited_.insert(screen);
-        shootAs(session, screen);
+        shootAs(session, screen, "");
         for (const TourStep& step : tourSteps())
             if (result_.error.empty() && screen == step.screen) runStep(session, step);
     }
@@ -58,13 +59,16 @@ class Tour {
             result_.error = std::string(step.screen) + " " + step.label + ": left the screen";
             return;
         }
-        shootAs(session, std::string(step.screen) + "_" + step.label);
+        shootAs(session, step.screen, step.label);
     }
 
-    void shootAs(Session& session, const std::string& title) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%02zu_", result_.shots.size());
-        auto path = std::filesystem::path(options_.out) / (name + title + ".png");
+    // "NN_<screen>[_<state>].png", captioned "NN <screen>: <state>" on the contact sheet.
+    void shootAs(Session& session, const std::string& screen, const std::string& state) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02zu", result_.shots.size());
+        auto path = std::filesystem::path(options_.out) /
+                    (number + ("_" + screen) + (state.empty() ? "" : "_" + state) + ".png");
+        titles_.push_back(number + (" " + screen) + ": " + (state.empty() ? "start" : state));
         frames_.push_back(session.currentFrame());
         std::string error;
         if (!engine::writeScreenshot(frames_.back(), path.string(), &error)) {
@@ -104,7 +108,7 @@ class Tour {
 
     void writeSheet() {
         if (frames_.empty() || !result_.error.empty()) return;
-        engine::Surface sheet = contactSheet(frames_);
+        engine::Surface sheet = contactSheet(frames_, titles_);
         auto path = (std::filesystem::path(options_.out) / "contact_sheet.png").string();
         std::string error;
         if (!engine::writePng(path, sheet.width, sheet.height, sheet.pixels.data(), &error)) {
@@ -122,6 +126,7 @@ class Tour {
     EventLog& log_;
     std::set<std::string> visited_;
     std::vector<engine::Surface> frames_;
+    std::vector<std::string> titles_;  // one for each frame
 };
 
 }  // namespace
@@ -154,6 +159,10 @@ TourResult runTourWith(const TourOptions& options, std::ostream& progress) {
 }
 
 int runTour(const std::vector<std::string>& args) {
+    if (asksForHelp(args)) {
+        std::cout << tourHelp();
+        return 0;
+    }
     TourOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         bool hasValue = i + 1 < args.size();
@@ -162,13 +171,12 @@ int runTour(const std::vector<std::string>& args) {
         } else if (args[i] == "--assets" && hasValue) {
             options.assets = args[++i];
         } else {
-            std::cerr << "mapleday tour: bad option " << args[i]
-                      << "\nusage: mapleday tour --out DIR [--assets DIR]\n";
+            std::cerr << "mapleday tour: bad option " << args[i] << "\n" << tourHelp();
             return 2;
         }
     }
     if (options.out.empty()) {
-        std::cerr << "usage: mapleday tour --out DIR [--assets DIR]\n";
+        std::cerr << "mapleday tour: --out DIR is needed\n" << tourHelp();
         return 2;
     }
     std::error_code ec;

@@ -13,6 +13,7 @@
 
 #include "assets/AssetPack.h"
 #include "driver/Driver.h"
+#include "driver/Help.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ int runDesktopProgram(char** argv) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The whole program's help needs no window: it is printed here, without the desktop part.
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        std::cout << driver::programHelp();
+        return 0;
+    }
     if (!args.empty() && args[0] == "tour") return driver::runTour({args.begin() + 1, args.end()});
     for (const auto& a : args)
         if (a == "--headless") return driver::runHeadless(args);

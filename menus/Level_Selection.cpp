@@ -157,9 +157,12 @@ void Level_Selection::Value_Changes() { pagingReady = 1; }
 void Level_Selection::call_ad(float) { textures().removeAll(); }
 
 void Level_Selection::startLevel(int card) {
+    const char* level = app::levelScreenOfCard(card);
+    // Another change of screen won this frame: the card has no effect at all.
+    if (level && !mayGoTo(level)) return;
     demoClass::VixPromotion_HideMoreButton();
     playEffect(app::kClickSound);
-    if (const char* level = app::levelScreenOfCard(card)) {
+    if (level) {
         goTo(level);
         return;
     }

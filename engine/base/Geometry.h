@@ -61,6 +61,19 @@ struct Rect {
 };
 
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
+// Whole pixels [x1, x2) x [y1, y2) of a picture, top row first.
+struct PixelBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+    PixelBox united(const PixelBox& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {x1 < o.x1 ? x1 : o.x1, y1 < o.y1 ? y1 : o.y1, x2 > o.x2 ? x2 : o.x2,
+                y2 > o.y2 ? y2 : o.y2};
+    }
+    bool operator==(const PixelBox&) const = default;
+};
+
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     constexpr bool operator==(const AffineTransform&) const = default;

@@ -148,6 +148,9 @@ void Director::applyPendingScene() {
     SceneState& s = *scenes_;
     if (!s.pending) return;
     if (s.incoming) finishTransition();
+    // Touches still down end while the change is still pending, so whatever the leaving scene
+    // does with them cannot ask for another change.
+    if (s.pending != s.running) events_.cancelAllTouches();
     RefPtr<Scene> next = std::move(s.pending);
     s.pending = RefPtr<Scene>();
     RefPtr<Scene> old = s.running;
@@ -157,7 +160,6 @@ void Director::applyPendingScene() {
         if (!old->isRunning()) old->onEnter();
         return;
     }
-    events_.cancelAllTouches();
     if (s.pendingKind == TransitionKind::None) {
         s.running = next;
         s.inputBlocked = false;

@@ -27,6 +27,26 @@ class Touch : public Ref {
     Vec2 view_, previousView_, startView_;
 };
 
+// Which finger holds what a screen lets the child drag. Only that finger moves the thing and
+// lets it go; while it holds, another finger neither takes the thing over nor drops it.
+//
+//   if (grip.allows(touch)) { ...pick up, move, let go...; grip.settle(touch, holding()); }
+class Grip {
+  public:
+    // No finger holds anything, or this one does.
+    bool allows(const Touch* touch) const { return finger_ == kNone || finger_ == touch->id(); }
+    bool isHeldBy(const Touch* touch) const { return finger_ != kNone && finger_ == touch->id(); }
+    bool isHeld() const { return finger_ != kNone; }
+    void take(const Touch* touch) { finger_ = touch->id(); }
+    void release() { finger_ = kNone; }
+    // After `touch` acted: it holds the thing when `holding`, otherwise no finger does.
+    void settle(const Touch* touch, bool holding) { finger_ = holding ? touch->id() : kNone; }
+
+  private:
+    static constexpr int kNone = -1;
+    int finger_ = kNone;
+};
+
 class Event {
   public:
     void stopPropagation() { stopped_ = true; }

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Occlusion.h"
 #include "engine/render/PixmanPainter.h"
+#include "engine/render/SecondDrawer.h"
 #include "engine/render/TintCache.h"
 #include "engine/render/Transitions.h"
 #include "engine/render/TreeDrawing.h"
@@ -48,10 +50,12 @@ struct Drawn {
     pixman_box32_t solid;   // the pixels it surely replaces (opaque and unturned), or empty
     Node* node;             // this frame only
     uint32_t pieceFrom, pieceCount;  // its separate pieces, when it told them
-    bool same(const Drawn& o) const {
+    bool same(const Drawn& o) const { return picture == o.picture && samePlace(o); }
+    // Drawn the same way from the same picture, whose pixels may have changed.
+    bool samePlace(const Drawn& o) const {
         return pieceCount == o.pieceCount && toSurface == o.toSurface && opacity == o.opacity &&
-               changes == o.changes && picture == o.picture && box.x1 == o.box.x1 &&
-               box.y1 == o.box.y1 && box.x2 == o.box.x2 && box.y2 == o.box.y2;
+               changes == o.changes && box.x1 == o.box.x1 && box.y1 == o.box.y1 &&
+               box.x2 == o.box.x2 && box.y2 == o.box.y2;
     }
 };
 
@@ -158,6 +162,7 @@ struct Compositor::Impl {
         visitDraws(
             scene, scene->toParentTransform().then(design),
             [&](Node* node, const AffineTransform& toSurface, float opacity) {
+                node->prepareDraw();
                 const Rect bounds = node->drawnBounds(toSurface);
                 const uint32_t from = uint32_t(currentPieces.size());
                 pieces.clear();
@@ -179,6 +184,10 @@ struct Compositor::Impl {
     // With a clip `region`, nodes that draw nothing inside it are not asked to draw.
     void draw(PixmanPainter& painter, const pixman_box32_t& area, pixman_region32_t* region,
               size_t end, size_t held = 0) {
+        draw(painter, occlusion, area, region, end, held);
+    }
+    void draw(PixmanPainter& painter, Occlusion& occlusion, const pixman_box32_t& area,
+              pixman_region32_t* region, size_t end, size_t held) {
         size_t start = 0;
         bool clear = true;
         for (size_t i = end; occluding && i-- > 0;)
@@ -206,6 +215,71 @@ struct Compositor::Impl {
             d.node->draw(painter, d.toSurface, d.opacity);
             if (clip == Occlusion::Clip::Narrowed) painter.setClip(region);
         }
+    }
+
+    // The same, by two threads where a second drawer is there and the draws over `area` are
+    // worth it: in bands of rows that hold about the same number of pixels to draw, which both
+    // threads take in turn. Each band is clipped to its rows (and to `region`), so the two
+    // write different pixels, each pixel as drawing it alone would. The painter's clip is
+    // `region` again afterwards.
+    static constexpr int kBands = 8;
+    Occlusion secondOcclusion;
+    std::vector<int64_t> rowCost;  // scratch
+    std::vector<int> bandEdges;    // scratch: kBands + 1 rows
+    void drawSplit(PixmanPainter& painter, const pixman_box32_t& area, pixman_region32_t* region,
+                   size_t end, size_t held = 0) {
+        SecondDrawer* second = SecondDrawer::get();
+        if (!second || !splitRows(area, end)) return draw(painter, area, region, end, held);
+        std::atomic<int> next{0};
+        const auto drawBands = [&](PixmanPainter& p, Occlusion& o) {
+            for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < kBands;) {
+                const pixman_box32_t band{area.x1, bandEdges[size_t(k)], area.x2,
+                                          bandEdges[size_t(k) + 1]};
+                if (emptyBox(band)) continue;
+                pixman_region32_t clip;
+                pixman_region32_init_rects(&clip, &band, 1);
+                if (region) pixman_region32_intersect(&clip, &clip, region);
+                if (pixman_region32_not_empty(&clip)) {
+                    p.setClip(&clip);
+                    draw(p, o, band, &clip, end, held);
+                }
+                pixman_region32_fini(&clip);
+            }
+        };
+        PixmanPainter secondPainter(painter.pixels(), width, height);
+        second->start([&] { drawBands(secondPainter, secondOcclusion); });
+        drawBands(painter, occlusion);
+        second->finish();
+        painter.setClip(region);
+    }
+    // Frames that draw fewer pixels than this are drawn by one thread: handing work over
+    // would cost more than it saves.
+    static inline int64_t splitFrom = kTwoThreadsFrom;
+    // Band edges that share the pixels the first `end` nodes write over `area` out evenly;
+    // false when there are too few of them to share.
+    bool splitRows(const pixman_box32_t& area, size_t end) {
+        rowCost.assign(size_t(height) + 1, 0);
+        int64_t total = 0;
+        for (size_t i = 0; i < end; ++i) {
+            const pixman_box32_t& w = current[i].writes;
+            const int x1 = std::max(w.x1, area.x1), x2 = std::min(w.x2, area.x2);
+            const int y1 = std::max(w.y1, area.y1), y2 = std::min(w.y2, area.y2);
+            if (x1 >= x2 || y1 >= y2) continue;
+            rowCost[size_t(y1)] += x2 - x1;
+            rowCost[size_t(y2)] -= x2 - x1;
+            total += int64_t(x2 - x1) * (y2 - y1);
+        }
+        if (total < splitFrom || area.y2 - area.y1 < kBands) return false;
+        bandEdges.assign(1, area.y1);
+        int64_t perRow = 0, sum = 0;
+        for (int y = area.y1; y < area.y2 && int(bandEdges.size()) < kBands; ++y) {
+            perRow += rowCost[size_t(y)];
+            sum += perRow;
+            if (sum * kBands >= total * int64_t(bandEdges.size())) bandEdges.push_back(y + 1);
+        }
+        while (int(bandEdges.size()) <= kBands) bandEdges.push_back(area.y2);
+        bandEdges.back() = area.y2;
+        return true;
     }
 
     // The first nodes of the drawing order drawn alone, kept while they stay as they are: the
@@ -286,6 +360,18 @@ struct Compositor::Impl {
     // Pieces make the damage tighter, but a region of very many pieces costs more to build and
     // clip to than it saves: beyond kMostDamageBoxes each node counts with its one box.
     static constexpr size_t kMostDamageBoxes = 128;
+    // A picture changed in place (a canvas stamped) and drawn as before: only where it changed,
+    // when the node can tell.
+    bool addPictureChange(const Drawn& now, const Drawn& before) {
+        if (now.pieceCount != 0 || !now.samePlace(before)) return false;
+        Rect changed;
+        if (!now.node->changedPictureBounds(before.picture, now.toSurface, changed)) return false;
+        pixman_box32_t b = pixelBox(changed, width, height);
+        b = {std::max(b.x1, now.box.x1), std::max(b.y1, now.box.y1), std::min(b.x2, now.box.x2),
+             std::min(b.y2, now.box.y2)};
+        if (!emptyBox(b)) damage.push_back(b);
+        return true;
+    }
     void findDamage() {
         findDamage(true);
         if (damage.size() > kMostDamageBoxes) findDamage(false);
@@ -319,7 +405,7 @@ struct Compositor::Impl {
             kept[it->second] = 1;
             oldPlace.push_back(it->second);
             newPlace.push_back(i);
-            if (!now.same(before)) {
+            if (!now.same(before) && !addPictureChange(now, before)) {
                 addBefore(before);
                 addNow(now);
             }
@@ -351,6 +437,8 @@ void Compositor::setDamageTracking(bool on) {
 }
 
 void Compositor::setOcclusion(bool on) { impl_->occluding = on; }
+
+void Compositor::setTwoThreadsFrom(int64_t pixels) { Impl::splitFrom = pixels; }
 
 long Compositor::lastDrawnPixels() const { return impl_->drawnPixels; }
 
@@ -408,7 +496,7 @@ void Compositor::renderFrame(Surface& surface) {
     const size_t count = s.current.size();
     if (!sameSurface) {
         s.dropBackdrop();
-        s.draw(painter, everything, nullptr, count);
+        s.drawSplit(painter, everything, nullptr, count);
     } else {
         s.findDamage();
         pixman_region32_t region;
@@ -423,10 +511,10 @@ void Compositor::renderFrame(Surface& surface) {
         if (s.drawnPixels * 2 > all) {
             // Mostly changed: drawing it whole costs less than clipping to many pieces.
             s.drawnPixels = all;
-            s.draw(painter, everything, nullptr, count, held);
+            s.drawSplit(painter, everything, nullptr, count, held);
         } else if (s.drawnPixels > 0) {
             painter.setClip(&region);
-            s.draw(painter, *pixman_region32_extents(&region), &region, count, held);
+            s.drawSplit(painter, *pixman_region32_extents(&region), &region, count, held);
             painter.setClip(nullptr);
         }
         pixman_region32_fini(&region);

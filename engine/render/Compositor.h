@@ -37,6 +37,11 @@ class Compositor {
     // On by default: what later opaque pictures hide is not drawn (the same pixels). Off, every
     // node is drawn whole (for checks and benchmarks).
     void setOcclusion(bool on);
+    // Where a second core is there, a frame that draws at least this many pixels is drawn
+    // by two threads (the same pixels). For checks and benchmarks: 0 splits every frame, and
+    // a huge number none.
+    static void setTwoThreadsFrom(int64_t pixels);
+    static constexpr int64_t kTwoThreadsFrom = 400'000;  // the default
     // Pixels the last renderFrame drew (0 when nothing had changed).
     long lastDrawnPixels() const;
 

@@ -1,5 +1,6 @@
 #include "engine/render/TintCache.h"
 
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,7 @@ void tint(const uint32_t* from, uint32_t* to, size_t count, Color3B t) {
 
 struct TintCache::Entries {
     std::unordered_map<uint64_t, Entry> map;
+    std::mutex lock;
 };
 
 TintCache& TintCache::shared() {
@@ -51,6 +53,8 @@ TintCache::TintCache() : entries_(new Entries) {}
 TintCache::~TintCache() { delete entries_; }
 
 pixman_image_t* TintCache::tinted(const Texture& texture, Color3B t) {
+    // both drawing threads may ask at once; entries stay put until endFrame()
+    const std::lock_guard lock(entries_->lock);
     Entry& entry = entries_->map[keyOf(texture, t)];
     entry.lastUse = frame_;
     const size_t count = size_t(texture.width()) * size_t(texture.height());

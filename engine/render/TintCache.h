@@ -14,10 +14,11 @@ class Texture;
 
 class TintCache {
   public:
-    static TintCache& shared();  // main thread only
+    static TintCache& shared();
 
     // The texture with each colour channel multiplied by `tint` (alpha kept), as a pixman image
-    // owned by the cache and valid until the next endFrame().
+    // owned by the cache and valid until the next endFrame(). Safe from both drawing threads;
+    // the rest is for the main thread, between frames.
     pixman_image_t* tinted(const Texture& texture, Color3B tint);
     // Ends a frame: copies unused for kIdleFrames frames are dropped.
     void endFrame();

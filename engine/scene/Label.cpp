@@ -85,8 +85,12 @@ void Label::layout() {
     changed();
 }
 
-void Label::draw(Painter& painter, const AffineTransform& toSurface, float opacity) {
+void Label::prepareDraw() {
     if (surfaceScale() != renderScale_) layout();
+}
+
+void Label::draw(Painter& painter, const AffineTransform& toSurface, float opacity) {
+    prepareDraw();  // once a frame has been collected, this finds nothing to do
     if (!rendered_ || rendered_->empty()) return;
     TextureDraw draw;
     draw.texture = rendered_;

@@ -33,6 +33,7 @@ class Label : public Node {
     int outlineWidth() const { return outlineWidth_; }
 
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
+    void prepareDraw() override;
     Rect drawnBounds(const AffineTransform& toSurface) const override;
     ~Label() override;
 

@@ -185,6 +185,10 @@ class Node : public Ref {
     // Draws this node alone (not its children). `toSurface` maps node coordinates to surface
     // pixels; `opacity` is the displayed opacity 0..1.
     virtual void draw(Painter& painter, const AffineTransform& toSurface, float opacity);
+    // Brings up to date what draw() reads (a label's text drawn anew for another surface
+    // scale), called before a frame is drawn, so that draw() only reads and parts of a frame
+    // can be drawn side by side.
+    virtual void prepareDraw() {}
 
     // Stable order of insertion among equal z.
     uint64_t arrivalOrder() const { return arrival_; }
@@ -205,6 +209,12 @@ class Node : public Ref {
     }
     // The version of a picture the node shows whose pixels change in place (a canvas).
     virtual uint64_t pictureVersion() const { return 0; }
+    // The surface box within which its picture drew differently since version `since` of
+    // pictureVersion(), drawn with `toSurface`; false when it cannot tell (then all of it).
+    virtual bool changedPictureBounds(uint64_t /*since*/, const AffineTransform& /*toSurface*/,
+                                      Rect& /*bounds*/) const {
+        return false;
+    }
     // The surface box `draw` covers with fully opaque pixels (replacing what was under it).
     virtual Rect opaqueBounds(const AffineTransform& /*toSurface*/, float /*opacity*/) const {
         return {};

@@ -1,6 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/PixmanPainter.h"
@@ -23,9 +24,8 @@ RenderTexture* RenderTexture::create(int widthPixels, int heightPixels) {
 
 bool RenderTexture::init(int widthPixels, int heightPixels) {
     if (!Node::init() || widthPixels <= 0 || heightPixels <= 0) return false;
-    Texture* canvas =
-        Texture::create(widthPixels, heightPixels,
-                        Pixels(size_t(widthPixels) * size_t(heightPixels), 0));
+    Texture* canvas = Texture::create(widthPixels, heightPixels,
+                                      Pixels(size_t(widthPixels) * size_t(heightPixels), 0));
     if (canvas->empty()) return false;
     // The canvas is shown centred on the node, one pixel per point.
     setContentSize(canvas->size());
@@ -52,7 +52,7 @@ namespace {
 
 std::unique_ptr<PixmanPainter> painterFor(Texture* canvas) {
     auto painter =
-        std::make_unique<PixmanPainter>(canvas->mutablePixels(), canvas->width(), canvas->height());
+        std::make_unique<PixmanPainter>(canvas->pixelsToWrite(), canvas->width(), canvas->height());
     painter->setTargetTexture(canvas);
     return painter;
 }
@@ -71,21 +71,26 @@ void RenderTexture::drawInto(Node* node) {
     if (!node || !canvas || canvas->empty()) return;
     if (!painter_) ENGINE_LOG_DEBUG("render", "drawInto outside begin/end");
     std::unique_ptr<PixmanPainter> once;
-    if (painter_ && painter_->pixels() == canvas->pixels() &&
-        painter_->width() == canvas->width() && painter_->height() == canvas->height())
-        canvas->markChanged();  // the kept painter writes the pixels directly
-    else
-        once = painterFor(canvas);  // outside begin/end, or the canvas was resized since
-    PixmanPainter& painter = painter_ ? *painter_ : *once;
+    const bool kept = painter_ && painter_->pixels() == canvas->pixels() &&
+                      painter_->width() == canvas->width() &&
+                      painter_->height() == canvas->height();
+    if (!kept) once = painterFor(canvas);  // outside begin/end, or the canvas was resized since
+    PixmanPainter& painter = kept ? *painter_ : *once;
     // A node stands at its own position in the canvas: canvas pixels are points, y flipped.
     const AffineTransform toCanvas{1, 0, 0, -1, 0, float(canvas->height())};
     const AffineTransform toSurface = node->toParentTransform().then(toCanvas);
     if (node->children().empty()) {
-        // a lone node (a brush stamp): the tree walk's one step, without the walk
-        if (node->isVisible() && node->opacity() > 0)
-            node->draw(painter, toSurface, node->opacity() / 255.f);
+        // a lone node (a brush stamp): the tree walk's one step, without the walk, and only
+        // the pixels it may touch count as changed
+        if (!node->isVisible() || node->opacity() == 0) return;
+        const Rect box = node->drawnBounds(toSurface);
+        if (!(box.size.width > 0 && box.size.height > 0)) return;
+        canvas->markChanged({int(std::floor(box.minX())) - 1, int(std::floor(box.minY())) - 1,
+                             int(std::ceil(box.maxX())) + 1, int(std::ceil(box.maxY())) + 1});
+        node->draw(painter, toSurface, node->opacity() / 255.f);
         return;
     }
+    canvas->markChanged();
     drawTree(node, painter, toSurface);
 }
 

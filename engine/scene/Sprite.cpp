@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
@@ -64,6 +65,32 @@ Rect Sprite::drawnBounds(const AffineTransform& toSurface) const {
 }
 
 uint64_t Sprite::pictureVersion() const { return texture_ ? texture_->version() : 0; }
+
+bool Sprite::changedPictureBounds(uint64_t since, const AffineTransform& toSurface,
+                                  Rect& bounds) const {
+    if (!texture_ || texture_->empty()) return false;
+    PixelBox b = texture_->changedSince(since);
+    if (b.empty()) {
+        bounds = {};
+        return true;
+    }
+    // a texel further on each side: filtering spreads a changed texel into its neighbours
+    const int w = texture_->width(), h = texture_->height();
+    b = {std::max(b.x1 - 1, 0), std::max(b.y1 - 1, 0), std::min(b.x2 + 1, w),
+         std::min(b.y2 + 1, h)};
+    // texels (top row first) to content points (y up), mirrored when flipped
+    const Size size = contentSize();
+    const float sx = size.width / float(w), sy = size.height / float(h);
+    float x1 = float(b.x1) * sx, x2 = float(b.x2) * sx;
+    if (isFlippedX()) {
+        const float from = size.width - x2;
+        x2 = size.width - x1;
+        x1 = from;
+    }
+    const float y1 = size.height - float(b.y2) * sy, y2 = size.height - float(b.y1) * sy;
+    bounds = toSurface.applyToRect({{x1, y1}, {x2 - x1, y2 - y1}});
+    return true;
+}
 
 Rect Sprite::opaqueBounds(const AffineTransform& toSurface, float opacity) const {
     if (!texture_ || !texture_->opaque() || opacity < 1 || !(blendFunc() == BlendFunc::normal()))

@@ -27,6 +27,8 @@ class Sprite : public Node {
     void draw(Painter& painter, const AffineTransform& toSurface, float opacity) override;
     Rect drawnBounds(const AffineTransform& toSurface) const override;
     uint64_t pictureVersion() const override;
+    bool changedPictureBounds(uint64_t since, const AffineTransform& toSurface,
+                              Rect& bounds) const override;
     Rect opaqueBounds(const AffineTransform& toSurface, float opacity) const override;
 
   protected:

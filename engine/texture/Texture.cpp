@@ -42,6 +42,27 @@ Texture* Texture::create(int width, int height, const std::vector<uint32_t>& pix
     return create(width, height, Pixels(pixels.begin(), pixels.end()), file);
 }
 
+void Texture::markChanged(PixelBox box) {
+    ++version_;
+    opaque_ = false;  // no longer known
+    noteDrawChange();
+    box = {std::max(box.x1, 0), std::max(box.y1, 0), std::min(box.x2, width_),
+           std::min(box.y2, height_)};
+    if (changes_.size() == kKeptChanges) {
+        // the two oldest become one, so the kept changes still reach back to the first
+        changes_[1].box = changes_[1].box.united(changes_[0].box);
+        changes_.erase(changes_.begin());
+    }
+    changes_.push_back({version_, box});
+}
+
+PixelBox Texture::changedSince(uint64_t version) const {
+    PixelBox box;
+    for (auto it = changes_.rbegin(); it != changes_.rend() && it->version > version; ++it)
+        box = box.united(it->box);
+    return box;
+}
+
 void Texture::resize(int width, int height) {
     if (width <= 0 || height <= 0) width = height = 0;
     width_ = width;

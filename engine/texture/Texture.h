@@ -31,18 +31,21 @@ class Texture : public Ref {
     const std::string& file() const { return file_; }
 
     const uint32_t* pixels() const { return pixels_.data(); }
+    // For writing anywhere: every pixel counts as changed.
     uint32_t* mutablePixels() {
         markChanged();
         return pixels_.data();
     }
+    // For a writer that says what it wrote, with markChanged(box) (a canvas's stamps).
+    uint32_t* pixelsToWrite() { return pixels_.data(); }
     // Bumped whenever the pixels may have changed, so derived images (tinted copies) can be
     // cached by (texture, version).
     uint64_t version() const { return version_; }
-    void markChanged() {
-        ++version_;
-        opaque_ = false;  // no longer known
-        noteDrawChange();
-    }
+    void markChanged() { markChanged({0, 0, width_, height_}); }
+    void markChanged(PixelBox box);
+    // Where the pixels changed since `version` (an earlier version()), as one box: exact for
+    // recent versions, wider for older ones; empty when nothing changed.
+    PixelBox changedSince(uint64_t version) const;
     // Every pixel fully opaque, as found when the texture was made (so it can be drawn by
     // replacing what is under it).
     bool opaque() const { return opaque_; }
@@ -58,6 +61,13 @@ class Texture : public Ref {
     Pixels pixels_;
     std::string file_;
     uint64_t version_ = 0;
+    // The last changes, oldest first; together they cover every version since the first.
+    struct Change {
+        uint64_t version;  // the version this change made
+        PixelBox box;
+    };
+    static constexpr size_t kKeptChanges = 32;
+    std::vector<Change> changes_;
     bool opaque_ = false;
     uint64_t serial_ = nextSerial();
     static uint64_t nextSerial() {

@@ -108,25 +108,33 @@ void BagView::dropIntoPlace(engine::Sprite* node) {
 
 bool BagView::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
+    // While another finger holds a thing, this one picks nothing up.
+    if (!grip.allows(touch)) return true;
     for (int thing = 1; thing <= kThings; ++thing)
         if (inside(itemButtons[thing - 1], p)) {
             selectedItem = thing;
             break;
         }
+    grip.settle(touch, selectedItem != 0);
     return true;
 }
 
 void BagView::onTouchesMoved(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
-    // A thing packed meanwhile (by another finger) is not picked up again.
+    if (!grip.isHeldBy(touch)) return;
     if (selectedItem < 1 || selectedItem > kThings || packed(selectedItem)) return;
     engine::Sprite* button = itemButtons[selectedItem - 1];
     button->setPosition(p);
+    // Packed, it is out of the hand: another finger may pick up the next.
     if (overlap(button, bagItems[selectedItem - 1])) pack(selectedItem);
+    grip.settle(touch, selectedItem != 0);
 }
 
 void BagView::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     updateTouchPoint(touch);
+    // Another finger's thing stays in its hand.
+    if (!grip.allows(touch)) return;
+    grip.release();
     for (int thing = 1; thing <= kThings; ++thing)
         if (!packed(thing))
             itemButtons[thing - 1]->setPosition(design(kThingTable[thing - 1].buttonAt));

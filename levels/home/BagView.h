@@ -13,7 +13,8 @@ class BagView : public app::Level<BagView, "BagView"> {
     static constexpr int kThings = 9;
 
     bool init() override;
-    // Picks the first thing, in number order, whose button holds the point.
+    // Picks the first thing, in number order, whose button holds the point. Only one finger
+    // holds a thing at a time: only it moves the thing and lets it go.
     bool onTouchesBegan(engine::Touch* touch, engine::Event* event) override;
     // The picked thing follows the finger and is packed when it touches its place.
     void onTouchesMoved(engine::Touch* touch, engine::Event* event) override;
@@ -42,4 +43,6 @@ class BagView : public app::Level<BagView, "BagView"> {
 
   private:
     void dropIntoPlace(engine::Sprite* node);
+
+    engine::Grip grip;  // the finger that holds `selectedItem`
 };

@@ -211,9 +211,12 @@ engine::Sprite* BathView2::toyInTub(int tag) const {
 
 bool BathView2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
+    // While another finger holds a thing this one is free: it turns the tap and the shower and
+    // pours, but picks nothing up.
+    const bool mayTake = grip.allows(touch);
     if (inside(tapButton, p)) pressTapButton();
     if (inside(showerValve, p)) turnShowerValve();
-    takeFromShelf(p);
+    if (mayTake) takeFromShelf(p);
     if (shampooState == kOverHead && inside(shampooBottle, p)) {
         engine::FrameAnimation pour{{}, kPourFrame, 1};
         for (int frame = 1; frame <= 11; ++frame)
@@ -224,15 +227,27 @@ bool BathView2::onTouchesBegan(engine::Touch* touch, engine::Event*) {
             act::sequence({act::delay(kPourSeconds), act::call([this] { Shampoo_COmplete(); })}));
         shampooState = kPouring;
     }
+    if (!mayTake) return true;
     // Toys overlap as they were added: the last hit, the newest, is taken.
     for (int tag = kFirstToyTag; tag < kFirstToyTag + toysInTub; ++tag)
         if (engine::Sprite* inWater = toyInTub(tag); inWater && inside(inWater, p))
             selectedToyTag = tag;
+    grip.settle(touch, holding());
     return true;
 }
 
 void BathView2::onTouchesMoved(engine::Touch* touch, engine::Event*) {
     updateTouchPoint(touch);
+    // Any finger rubs the head; only the holding one moves what it holds.
+    const bool holder = grip.isHeldBy(touch);
+    if (holder) moveHeldItem();
+    if (shampooState == kOnHair && inside(tubFace, touchPoint)) rubHead();
+    if (!holder) return;
+    if (selectedToyTag != 0) dragToyInTub();
+    grip.settle(touch, holding());
+}
+
+void BathView2::moveHeldItem() {
     if (selectedItem == kCharacter) moveCharacter();
     switch (selectedItem) {
         case kSoap:
@@ -250,13 +265,14 @@ void BathView2::onTouchesMoved(engine::Touch* touch, engine::Event*) {
         default:
             break;
     }
-    if (shampooState == kOnHair && inside(tubFace, touchPoint)) rubHead();
-    if (selectedToyTag != 0) dragToyInTub();
 }
 
 void BathView2::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
     textures().removeUnused();
+    // What another finger holds stays in its hand.
+    if (!grip.allows(touch)) return;
+    grip.release();
     if (inTub == 1)
         for (engine::Sprite* part : {standingBody, standingFace, standingEyes})
             part->setPosition(design(kStanding));
@@ -280,6 +296,8 @@ void BathView2::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     selectedItem = kNothing;
     selectedToyTag = 0;
 }
+
+bool BathView2::holding() const { return selectedItem != kNothing || selectedToyTag != 0; }
 
 // --- touch began --------------------------------------------------------------------------------
 

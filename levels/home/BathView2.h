@@ -112,6 +112,9 @@ class BathView2 : public app::Level<BathView2, "BathView2"> {
     void turnShowerValve();
     void turnShowerOff();
     void takeFromShelf(engine::Vec2 p);
+    // A thing from the shelf or the standing character, or a toy in the water.
+    bool holding() const;
+    void moveHeldItem();
     void moveCharacter();
     void moveSoap();
     void moveToy();
@@ -122,4 +125,6 @@ class BathView2 : public app::Level<BathView2, "BathView2"> {
     void addToyToWater();
     void putShampooOnShelf();
     void setAllBubbles(uint8_t opacity);
+
+    engine::Grip grip;  // the finger that holds `selectedItem` or the toy `selectedToyTag`
 };

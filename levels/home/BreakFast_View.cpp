@@ -165,12 +165,23 @@ bool BreakFast_View::init() {
 }
 
 bool BreakFast_View::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    if (inside(spoon, updateTouchPoint(touch))) spoonHeld = 1;
+    // While another finger holds a thing, this one picks nothing up.
+    if (inside(spoon, updateTouchPoint(touch)) && grip.allows(touch)) {
+        spoonHeld = 1;
+        grip.take(touch);
+    }
     return true;
 }
 
 void BreakFast_View::onTouchesMoved(engine::Touch* touch, engine::Event*) {
     const Vec2 p = updateTouchPoint(touch);
+    // Every step below moves a thing: what another finger holds stays with it.
+    if (!grip.allows(touch)) return;
+    moveThings(p);
+    grip.settle(touch, holding());
+}
+
+void BreakFast_View::moveThings(Vec2 p) {
     pourIntoMug(p);
     pourIntoBowl(p);
     drink(p);
@@ -183,6 +194,8 @@ void BreakFast_View::onTouchesMoved(engine::Touch* touch, engine::Event*) {
 
 void BreakFast_View::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     updateTouchPoint(touch);
+    if (!grip.allows(touch)) return;
+    grip.release();
     draggedFood = kNoFood;
     if (bowlState == kBowlDry && cartonState == kCartonReady) returnCarton();
     if (mugState == kMugEmpty && cartonState == kCartonReady) returnCarton();
@@ -395,6 +408,16 @@ void BreakFast_View::countTask(int& doneFlag, float delay) {
     ++tasksDone;
     if (tasksDone == kTasks)
         runAction(act::sequence({act::delay(delay), act::call([this] { Next_View(); })}));
+}
+
+bool BreakFast_View::holding() const {
+    // The carton follows the finger lifted until it pours; mug and bread until they reach the
+    // mouth; the spoon until it has spread its jam.
+    const bool carton = cartonState == kCartonReady && milkCarton->localZOrder() == kLiftedZ;
+    const bool mug = draggedFood == kMug && mugState == kMugFilled;
+    const bool bread = draggedFood == kBread && breadState == kJamSpread;
+    const bool spoonInHand = spoonHeld == 1 && spoonUsable == kSpoonReady;
+    return carton || mug || bread || spoonInHand;
 }
 
 bool BreakFast_View::mugAtMouth() const { return mugBack->position().x == kMugAtMouth.x * sx; }

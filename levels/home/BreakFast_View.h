@@ -91,6 +91,10 @@ class BreakFast_View : public app::Level<BreakFast_View, "BreakFast_View"> {
     static const app::StateTable<BreakFast_View> kStates;
 
   private:
+    // The blocks of a move, in order; each may move a thing to the point.
+    void moveThings(engine::Vec2 p);
+    // A thing still follows the finger that took it.
+    bool holding() const;
     bool mugAtMouth() const;
     bool breadAtMouth() const;
     void playEatingFaces();
@@ -98,4 +102,6 @@ class BreakFast_View : public app::Level<BreakFast_View, "BreakFast_View"> {
     void placeSpoon(engine::Vec2 at);
     // True when a jar wall stopped the spoon.
     bool stopSpoonAtWalls();
+
+    engine::Grip grip;  // the finger that holds the carton, the mug, the bread or the spoon
 };

@@ -69,6 +69,7 @@ constexpr int kMugZ = 3, kMugAtMouthZ = 1, kHandsZ = 3, kHandsHoldingMugZ = 2;
 
 constexpr const char* kBlink = "EyeAnimation";
 constexpr const char* kCelebration = "Next_View";
+constexpr const char* kDrink = "Mug_Water_Drinking_Complete";
 
 // The nodes in creation order; the face and eyes follow `Which_Character`.
 app::Rows<B> nodeRows() {
@@ -154,7 +155,7 @@ void BrushAndBath::Brush_Expression() {
     app::showExpression(face, Art::BrushFace, "brush");
 }
 
-bool BrushAndBath::mugAtMouth() const { return mugParts[0]->position().x == kMugAtMouth.x * sx; }
+bool BrushAndBath::mugAtMouth() const { return isScheduled(kDrink); }
 
 // --- touches ------------------------------------------------------------------------------------
 
@@ -186,6 +187,8 @@ bool BrushAndBath::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     }
     if (inside(mugParts[0], p)) {
         mugHeld = 1;
+        // Picked up while it still slides in: the finger has it now.
+        for (engine::Sprite* part : mugParts) part->stopAllActions();
         putBrushBack();
         clearMouthFoam();
         soap->setPosition(design(kSoapPlace));
@@ -299,8 +302,8 @@ void BrushAndBath::carryMug() {
     for (engine::Sprite* part : mugParts) part->setPosition(design(kMugAtMouth));
     stopAllActions();
     face->stopAllActions();
-    runAction(act::sequence(
-        {act::delay(kDrinkDelay), act::call([this] { Mug_Water_Drinking_Complete(); })}));
+    // A timer rather than an action, so the soap's and the brush's stopping leaves it due.
+    scheduleOnce(kDrink, kDrinkDelay, [this](float) { Mug_Water_Drinking_Complete(); });
     mugState = 2;
 }
 

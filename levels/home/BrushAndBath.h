@@ -30,7 +30,8 @@ class BrushAndBath : public app::Level<BrushAndBath, "BrushAndBath"> {
     // 2 s after the mug reached the mouth: the mouth moves, the mug goes back, the task counts.
     void Mug_Water_Drinking_Complete();
 
-    // The mug stands at the mouth while mug part 1 is exactly at x = 526 x sx.
+    // The mug is at the mouth while its drink is pending (the 2 s before
+    // `Mug_Water_Drinking_Complete`).
     bool mugAtMouth() const;
 
     engine::Sprite* background = nullptr;

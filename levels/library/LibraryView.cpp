@@ -135,7 +135,8 @@ bool LibraryView::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     if (libraryStage != kOpen) return true;
     for (const ShelfButton& shelf : kShelf) {
         engine::Sprite* button = this->*shelf.button;
-        if (!inside(button, p)) continue;
+        // Another change of screen won this frame: this button does not pulse.
+        if (!inside(button, p) || !mayGoTo(shelf.screen)) continue;
         button->runAction(pulse(meanScale()));
         goTo(shelf.screen);
     }

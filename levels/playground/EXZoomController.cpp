@@ -252,18 +252,41 @@ Vec2 EXZoomController::touchInNode(engine::Touch* touch) const {
     return node->toNodeSpace(touch->location());
 }
 
+engine::Touch* EXZoomController::otherFinger(const engine::Touch* touch) const {
+    for (const auto& [id, finger] : fingers_)
+        if (id != touch->id()) return finger.get();
+    return nullptr;
+}
+
+void EXZoomController::startPinch(Vec2 p0, Vec2 p1) {
+    historyCount = 0;  // so ending the scroll does not fling
+    endScroll(p0);
+    beginZoom(p0, p1);
+    pinchBegun = true;
+}
+
 void EXZoomController::onTouchesBegan(const engine::TouchList& touches, engine::Event*) {
     if (touches.empty()) return;
+    // Fingers whose lift went unseen (input was off) are no longer down.
+    if (engine::Director::instance().events().activeTouches() <= touches.size()) fingers_.clear();
+    for (engine::Touch* t : touches) fingers_[t->id()] = t;
     node->stopActionByTag(kFlingActionTag);  // a new touch catches the sliding world
-    if (touches.size() == 1) {
-        recordScrollPoint(touches[0]);
-        // Taken as a point in the controller's own coordinates, as the listener belongs to it.
-        beginScroll(node->toNodeSpace(toWorldSpace(touches[0]->location())));
-    } else {
-        historyCount = 0;  // so ending the scroll does not fling
-        endScroll(touches[0]->location());
-        beginZoom(touches[0]->location(), touches[1]->location());
+    if (touches.size() > 1) {
+        startPinch(touches[0]->location(), touches[1]->location());
+        return;
     }
+    engine::Touch* landed = touches[0];
+    // The usual way on a device: the second finger lands after the first. The first pinch then
+    // starts from where both fingers are, not from a distance no pinch has measured yet.
+    engine::Touch* other = otherFinger(landed);
+    if (other && (!pinchBegun || pinchFinger_ == landed->id())) {
+        pinchFinger_ = landed->id();
+        startPinch(other->location(), landed->location());
+        return;
+    }
+    recordScrollPoint(landed);
+    // Taken as a point in the controller's own coordinates, as the listener belongs to it.
+    beginScroll(node->toNodeSpace(toWorldSpace(landed->location())));
 }
 
 void EXZoomController::onTouchesMoved(const engine::TouchList& touches, engine::Event*) {
@@ -278,6 +301,10 @@ void EXZoomController::onTouchesMoved(const engine::TouchList& touches, engine::
 
 void EXZoomController::onTouchesEnded(const engine::TouchList& touches, engine::Event*) {
     if (touches.empty()) return;
+    for (engine::Touch* t : touches) {
+        fingers_.erase(t->id());
+        if (t->id() == pinchFinger_) pinchFinger_ = kNoFinger;
+    }
     if (touches.size() == 1) {
         recordScrollPoint(touches[0]);
         endScroll(touchInNode(touches[0]));

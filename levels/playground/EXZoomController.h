@@ -2,6 +2,8 @@
 // Pan and zoom for a node larger than the window: one finger drags it, two fingers scale it,
 // and the window always stays covered by the node's bounding rectangle. The controller is an
 // invisible layer that listens to multi-touch events itself and moves and scales `node`.
+#include <map>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -96,12 +98,24 @@ class EXZoomController : public engine::Layer {
     engine::Vec2 scrollAnchor;
     float pinchStartDistance = 0;
     float pinchStartScale = 1;
+    // Until the first pinch has begun, a second finger landing on its own begins it; later
+    // pinches begin only with two fingers landing together.
+    bool pinchBegun = false;
 
   private:
+    static constexpr int kNoFinger = -1;
     engine::Vec2 touchInNode(engine::Touch* touch) const;
     engine::Vec2 centringTarget(engine::Vec2 point, float damping) const;
     void runZoom(engine::Vec2 point, float duration, float scale);
     void fling();
+    void startPinch(engine::Vec2 p0, engine::Vec2 p1);
+    // A finger down besides `touch`, or null.
+    engine::Touch* otherFinger(const engine::Touch* touch) const;
+
+    // The fingers down now, by id (kept once, though an event may arrive twice).
+    std::map<int, engine::RefPtr<engine::Touch>> fingers_;
+    // The finger whose landing began the first pinch, while it is down.
+    int pinchFinger_ = kNoFinger;
 };
 
 // A scale-to that keeps a point of the controller's node at the window centre as it goes.

@@ -125,8 +125,6 @@ bool PlayGround::init() {
     addHomeButton();
 
     epilogue();
-    // A touch taken away (the app leaves, the scene changes) ends like a lift.
-    touchListener->cancelled = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
     return true;
 }
 
@@ -159,8 +157,8 @@ Vec2 PlayGround::touchInPlayArea(engine::Touch* touch) {
 
 bool PlayGround::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 p = touchInPlayArea(touch);
-    if (characterFinger == kNoFinger && inside(characterBody, p)) {
-        characterFinger = touch->id();
+    if (!characterGrip.isHeld() && inside(characterBody, p)) {
+        characterGrip.take(touch);
         draggingCharacter = 1;
         Check_Touch = 2;  // the controller leaves finger movement to the character
     }
@@ -169,7 +167,7 @@ bool PlayGround::onTouchesBegan(engine::Touch* touch, engine::Event*) {
 
 void PlayGround::onTouchesMoved(engine::Touch* touch, engine::Event*) {
     const Vec2 p = touchInPlayArea(touch);
-    if (draggingCharacter == 1 && touch->id() == characterFinger && playState == kIdle) {
+    if (draggingCharacter == 1 && characterGrip.isHeldBy(touch) && playState == kIdle) {
         setCharacterZ(kCharacterZ);
         for (engine::Sprite* s : character()) s->setPosition(p);
     }
@@ -183,8 +181,8 @@ void PlayGround::onTouchesEnded(engine::Touch* touch, engine::Event*) {
 
 void PlayGround::releaseTouch(engine::Touch* touch) {
     // Another finger lifting leaves the character with the finger that holds it.
-    if (characterFinger != kNoFinger && touch->id() != characterFinger) return;
-    characterFinger = kNoFinger;
+    if (!characterGrip.allows(touch)) return;
+    characterGrip.release();
     Check_Touch = 1;
     draggingCharacter = 0;
 }

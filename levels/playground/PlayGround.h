@@ -57,8 +57,6 @@ class PlayGround : public app::Level<PlayGround, "PlayGround"> {
     static const app::StateTable<PlayGround> kStates;
 
   private:
-    static constexpr int kNoFinger = -1;
-
     void setUpController();
     void sailBoat();
     // The touch in the play area's coordinates, kept in `touchPoint`.
@@ -75,5 +73,5 @@ class PlayGround : public app::Level<PlayGround, "PlayGround"> {
     void showFullBody();
 
     // Only the finger that went down on the character drags it and ends the drag.
-    int characterFinger = kNoFinger;
+    engine::Grip characterGrip;
 };

@@ -55,8 +55,10 @@
 //   the end it moves to, and calls `showPage(boardMode)` on that board, which shows the item at
 //   the new index. When no board pages that mode, nothing more happens.
 // - Touches: the hub keeps `touchPoint` (layer coordinates) and passes the touch and that point
-//   to `touchBegan`, `touchMoved`, `touchEnded` of every board serving `boardMode`. The hub
-//   takes every touch that begins off the menu buttons; the menu keeps those that begin on one.
+//   to `touchBegan`, `touchMoved`, `touchEnded` of every board serving `boardMode`; a cancelled
+//   touch ends there too, as a lift at its last point. Each touch carries its finger's id.
+//   The hub takes every touch that begins off the menu buttons; the menu keeps those that
+//   begin on one.
 // - The back button (107) and the scene's end: nothing; a board dies with the scene, its nodes
 //   with the node tree and its timed actions with the layer.
 //

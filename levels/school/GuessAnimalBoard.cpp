@@ -97,6 +97,8 @@ void GuessAnimalBoard::Hide_All_Animal() {
             ClassView::park(piece(k, i));
             ClassView::park(pieceDot(k, i));
         }
+        // A bounce still running would carry the whole picture off its place once shown again.
+        wholePictures[k - 1]->stopAllActions();
         wholePictures[k - 1]->setVisible(false);
         targetDots[k - 1]->setVisible(false);
         pieceDot(k, 2)->setVisible(false);
@@ -105,13 +107,21 @@ void GuessAnimalBoard::Hide_All_Animal() {
 }
 
 void GuessAnimalBoard::enter(int) {
+    letGo();
     animalIndex = 1;
     puzzleOpen = 1;
     Hide_All_Animal();
     showAnimal(animalIndex);
 }
 
+void GuessAnimalBoard::leave(int) {
+    letGo();
+    Hide_All_Animal();
+}
+
 void GuessAnimalBoard::showPage(int) {
+    // Another finger turned the page: the piece held belongs to the animal that went.
+    letGo();
     puzzleOpen = 1;
     Hide_All_Animal();
     showAnimal(animalIndex);
@@ -125,6 +135,7 @@ void GuessAnimalBoard::showAnimal(int k) {
 }
 
 void GuessAnimalBoard::putHome(int k) {
+    wholePictures[k - 1]->stopAllActions();
     for (engine::Sprite* s : {gapPictures[k - 1], wholePictures[k - 1], targetDots[k - 1]})
         s->setPosition(hub.design(kPictureHome));
     for (int i = 1; i <= kPieces; ++i) {
@@ -133,18 +144,36 @@ void GuessAnimalBoard::putHome(int k) {
     }
 }
 
-void GuessAnimalBoard::touchBegan(engine::Touch*, engine::Vec2 p) {
+void GuessAnimalBoard::letGo() {
+    selectedPiece = 0;
+    holdingFinger = kNoFinger;
+}
+
+bool GuessAnimalBoard::holds(const engine::Touch* touch) const {
+    return selectedPiece != 0 && touch && touch->id() == holdingFinger;
+}
+
+void GuessAnimalBoard::touchBegan(engine::Touch* touch, engine::Vec2 p) {
+    if (!touch) return;
+    if (selectedPiece != 0) {
+        // While one finger holds a piece, the others pick nothing up.
+        if (touch->id() != holdingFinger) return;
+        // The holding finger down again: its last touch ended unseen, so it lets go first.
+        touchEnded(touch, p);
+    }
+    letGo();
     if (puzzleOpen != 1) return;
     for (int i = 1; i <= kPieces; ++i)
         if (ClassView::inside(piece(animalIndex, i), p)) {
             selectedPiece = i;
+            holdingFinger = touch->id();
             return;
         }
 }
 
-void GuessAnimalBoard::touchMoved(engine::Touch*, engine::Vec2 p) {
+void GuessAnimalBoard::touchMoved(engine::Touch* touch, engine::Vec2 p) {
+    if (!holds(touch)) return;
     const int s = selectedPiece;
-    if (s < 1 || s > kPieces) return;
     const int k = animalIndex;
     piece(k, s)->setPosition(p);
     pieceDot(k, s)->setPosition(p);
@@ -163,15 +192,17 @@ void GuessAnimalBoard::solve(int k) {
     gapPictures[k - 1]->setVisible(false);
     const Vec2 at = whole->position();
     whole->runAction(act::bounceOut(act::moveTo(1, {at.x + kSolvedSlide * hub.sx, at.y})));
-    selectedPiece = 0;
+    letGo();
     puzzleOpen = 0;
     hub.runAction(
         act::sequence({act::delay(0.3f), act::call([this] { Guess_Animal_Particle(); })}));
 }
 
-void GuessAnimalBoard::touchEnded(engine::Touch*, engine::Vec2) {
+void GuessAnimalBoard::touchEnded(engine::Touch* touch, engine::Vec2) {
+    // Another finger lifting leaves the held piece where its own finger has it.
+    if (selectedPiece != 0 && !holds(touch)) return;
     if (puzzleOpen == 1) putHome(animalIndex);
-    selectedPiece = 0;
+    letGo();
 }
 
 void GuessAnimalBoard::Guess_Animal_Particle() {

@@ -19,10 +19,13 @@ class GuessAnimalBoard : public ClassBoard {
     void build() override { Create_Guess_Animal_View(); }
     // Animal 1, open.
     void enter(int mode) override;
-    void leave(int) override { Hide_All_Animal(); }
+    // Lets go of a held piece; all animals parked.
+    void leave(int mode) override;
     Pages pages(int) override { return {&animalIndex, kAnimals}; }
-    // The animal at `animalIndex`, open again.
+    // The animal at `animalIndex`, open again; a held piece is let go.
     void showPage(int mode) override;
+    // A piece belongs to the finger that picked it: only that finger moves it and drops it.
+    // While it is held, other fingers pick up nothing and their lifting drops nothing.
     void touchBegan(engine::Touch* touch, engine::Vec2 p) override;
     void touchMoved(engine::Touch* touch, engine::Vec2 p) override;
     void touchEnded(engine::Touch* touch, engine::Vec2 p) override;
@@ -55,9 +58,16 @@ class GuessAnimalBoard : public ClassBoard {
     static const app::StateTable<GuessAnimalBoard> kStates;
 
   private:
+    static constexpr int kNoFinger = -1;
+
     static size_t slot(int k, int i) { return size_t((k - 1) * kPieces + (i - 1)); }
     // Gap picture, three pieces shown; whole picture hidden; all nine at home.
     void showAnimal(int k);
     void putHome(int k);
     void solve(int k);
+    void letGo();
+    bool holds(const engine::Touch* touch) const;
+
+    // The finger holding `selectedPiece`.
+    int holdingFinger = kNoFinger;
 };

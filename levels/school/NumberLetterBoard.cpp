@@ -63,6 +63,8 @@ void NumberLetterBoard::showCards(int mode) {
 void NumberLetterBoard::enter(int mode) {
     if (mode == ClassView::kNumberBoard) numberIndex = 1;
     if (mode == ClassView::kLetterBoard) letterIndex = 1;
+    // A pulse from an arrow pressed just before would swell the copy for good.
+    for (engine::Sprite* card : {numberCard, smallLetterCard, capitalLetterCard}) settle(card);
     showCards(mode);
     snapshot();
     hub.playEffect(mode == ClassView::kNumberBoard ? numberSound(1) : letterSound(1));
@@ -94,6 +96,12 @@ void NumberLetterBoard::pulse(engine::Sprite* card) {
     card->setScale(mean);
     card->runAction(act::sequence(
         {act::scaleTo(kPulseSeconds, kPulseSize * mean), act::scaleTo(kPulseSeconds, mean)}));
+}
+
+void NumberLetterBoard::settle(engine::Sprite* card) {
+    if (card->runningActionCount() == 0) return;
+    card->stopAllActions();
+    card->setScale(hub.meanScale());
 }
 
 void NumberLetterBoard::snapshot() {

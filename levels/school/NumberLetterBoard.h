@@ -39,5 +39,7 @@ class NumberLetterBoard : public ClassBoard {
   private:
     void showCards(int mode);
     void pulse(engine::Sprite* card);
+    // A pulse still running is cut short: the card at the mean scale it would end at.
+    void settle(engine::Sprite* card);
     void snapshot();
 };

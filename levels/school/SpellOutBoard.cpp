@@ -128,8 +128,8 @@ void SpellOutBoard::Hide_Speelitout() {
     ClassView::park(wordPicture);
 }
 
-void SpellOutBoard::Spell_Out_Sound() {
-    if (wordIndex >= 1 && wordIndex <= kWords) hub.playEffect(kWordTable[wordIndex - 1].sound);
+void SpellOutBoard::Spell_Out_Sound(int word) {
+    if (word >= 1 && word <= kWords) hub.playEffect(kWordTable[word - 1].sound);
 }
 
 void SpellOutBoard::touchBegan(engine::Touch*, engine::Vec2 p) {
@@ -181,7 +181,10 @@ void SpellOutBoard::wordComplete() {
         const uint8_t r = channel(), g = channel(), b = channel();
         label->setColor({r, g, b});
     }
-    hub.runAction(act::sequence({act::delay(0.5f), act::call([this] { Spell_Out_Sound(); })}));
+    // The word just spelt is spoken, even when an arrow has shown another one meanwhile.
+    const int spelt = wordIndex;
+    hub.runAction(
+        act::sequence({act::delay(0.5f), act::call([this, spelt] { Spell_Out_Sound(spelt); })}));
 }
 
 void SpellOutBoard::pressFeedback(engine::Vec2 p) {

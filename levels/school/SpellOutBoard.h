@@ -35,8 +35,8 @@ class SpellOutBoard : public ClassBoard {
     // The picture and the keys in place, then the word at `wordIndex`.
     void Show_Speelitout();
     void Hide_Speelitout();
-    // The word sound of `wordIndex`; nothing outside 1..15.
-    void Spell_Out_Sound();
+    // The word sound of word `word` (1..15, as `wordIndex`); nothing outside 1..15.
+    void Spell_Out_Sound(int word);
 
     // The word at `wordIndex`, e.g. "APPLE".
     const std::string& currentWord() const;

@@ -1,5 +1,5 @@
 // Mouse to fingers, the pinch modifier, keys and the background/foreground moments.
-#include <SDL_keyboard.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "desktop/InputMapping.h"
@@ -115,31 +115,61 @@ TEST(GameKeys, CtrlAndShiftArePinchModifiers) {
     for (SDL_Keycode k : {SDLK_LALT, SDLK_a, SDLK_ESCAPE}) EXPECT_FALSE(isPinchModifier(k));
 }
 
-TEST(ForegroundTracker, AnnouncesOnlyChanges) {
+// Each case's window events go through SDL's own queue, as the window runner receives them.
+TEST(ForegroundTracker, ResumesWhenTheWindowIsShownAgain) {
     using C = ForegroundTracker::Change;
-    enum Op { Focus, Unfocus, Minimise, Restore };
-    const std::pair<Op, C> steps[] = {
-        {Focus, C::None},           // focused from the start
-        {Unfocus, C::Background},   // another window took the focus
-        {Minimise, C::None},        // already in the background
-        {Restore, C::None},         // shown again but not focused yet
-        {Focus, C::Foreground},     //
-        {Minimise, C::Background},  // minimised while still focused
-        {Minimise, C::None},        //
-        {Restore, C::Foreground},   //
-        {Unfocus, C::Background},   //
-        {Unfocus, C::None},         //
+    struct Step {
+        Uint8 event;
+        C expected;
     };
-    ForegroundTracker t;
-    int i = 0;
-    for (auto [op, expected] : steps) {
-        C got = op == Focus      ? t.setFocused(true)
-                : op == Unfocus  ? t.setFocused(false)
-                : op == Minimise ? t.setMinimised(true)
-                                 : t.setMinimised(false);
-        EXPECT_EQ(got, expected) << "step " << i++;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"minimised and restored without a window manager: no focus comes back",
+         {{SDL_WINDOWEVENT_FOCUS_LOST, C::Background},
+          {SDL_WINDOWEVENT_MINIMIZED, C::None},
+          {SDL_WINDOWEVENT_RESTORED, C::Foreground},
+          {SDL_WINDOWEVENT_EXPOSED, C::None}}},
+        {"minimised, then only uncovered",
+         {{SDL_WINDOWEVENT_MINIMIZED, C::Background}, {SDL_WINDOWEVENT_EXPOSED, C::Foreground}}},
+        {"hidden and shown, then focused late",
+         {{SDL_WINDOWEVENT_HIDDEN, C::Background},
+          {SDL_WINDOWEVENT_SHOWN, C::Foreground},
+          {SDL_WINDOWEVENT_FOCUS_GAINED, C::None}}},
+        {"another window took the focus: uncovering is no return, the focus is",
+         {{SDL_WINDOWEVENT_FOCUS_LOST, C::Background},
+          {SDL_WINDOWEVENT_EXPOSED, C::None},
+          {SDL_WINDOWEVENT_FOCUS_GAINED, C::Foreground},
+          {SDL_WINDOWEVENT_FOCUS_GAINED, C::None}}},
+        {"minimised to a maximised window",
+         {{SDL_WINDOWEVENT_MINIMIZED, C::Background},
+          {SDL_WINDOWEVENT_MINIMIZED, C::None},
+          {SDL_WINDOWEVENT_MAXIMIZED, C::Foreground},
+          {SDL_WINDOWEVENT_SIZE_CHANGED, C::None}}},
+    };
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (const Case& c : cases) {
+        for (const Step& step : c.steps) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = step.event;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        ForegroundTracker t;
+        size_t i = 0;
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type != SDL_WINDOWEVENT) continue;
+            ASSERT_LT(i, c.steps.size()) << c.what;
+            EXPECT_EQ(t.windowEvent(e.window.event), c.steps[i].expected)
+                << c.what << ", event " << i;
+            ++i;
+        }
+        EXPECT_EQ(i, c.steps.size()) << c.what;
+        EXPECT_FALSE(t.inBackground()) << c.what;
     }
-    EXPECT_TRUE(t.inBackground());
+    SDL_Quit();
 }
 
 }  // namespace

@@ -138,14 +138,14 @@ TEST(RecordReplayTest, RecorderWritesFramesBeforeEachInputAndAtTheEnd) {
         recorder.touches(engine::TouchPhase::Began, {{0, {10.5f, 20}}, {1, {30, 40}}});
         recorder.backKey();
         recorder.frameStepped();
-        recorder.screenshot("mapleday shot.png");
+        recorder.screenshot("/pictures/my shots/mapleday-shot-001.png");
         recorder.frameStepped();
     }
     EXPECT_EQ(lines(file),
               (std::vector<std::string>{
                   "# recorded in the window; replay: mapleday --headless --script FILE", "seed 3",
                   "character 2", "frames 2", "down 0 10.5 20 1 30 40", "key back", "frames 1",
-                  "shot \"replay-mapleday shot.png\"", "frames 1"}));
+                  "shot \"/pictures/my shots/replay-mapleday-shot-001.png\"", "frames 1"}));
     desktop::SessionRecorder other;
     EXPECT_FALSE(other.open((dir / "no" / "such" / "folder.txt").string(), 1, 1, error));
     EXPECT_NE(error.find("cannot write the recording"), std::string::npos);

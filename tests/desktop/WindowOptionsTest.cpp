@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "desktop/UrlOpener.h"
 #include "desktop/WindowOptions.h"
+#include "driver/Help.h"
 
 namespace desktop {
 namespace {
@@ -40,7 +41,7 @@ TEST(WindowOptions, RejectsUnknownOptionsAndMissingValues) {
 }
 
 TEST(WindowOptions, HelpNamesTheControls) {
-    const std::string help = windowHelp();
+    const std::string help = driver::programHelp();
     for (const char* word : {"--assets", "--store", "--headless", "Ctrl", "Shift", "Escape",
                              "Backspace", "F12", "mapleday-shot-NNN.png"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
@@ -65,6 +66,25 @@ TEST(WindowOptions, StoreDefaultFollowsXdgDataHome) {
     for (const auto& c : cases)
         EXPECT_EQ(defaultStoreFile(c.xdg, c.home), fs::path(c.expected))
             << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
+}
+
+TEST(WindowOptions, ScreenshotsGoToThePicturesFolder) {
+    struct Case {
+        const char *pictures, *home, *expected;
+    };
+    const Case cases[] = {
+        {"/x/Bilder", "/home/k", "/x/Bilder/mapleday"},
+        {nullptr, "/home/k", "/home/k/Pictures/mapleday"},
+        {"relative", "/home/k", "/home/k/Pictures/mapleday"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(defaultShotFolder(c.pictures, c.home), fs::path(c.expected))
+            << (c.pictures ? c.pictures : "null") << " " << (c.home ? c.home : "null");
+    std::string error;
+    auto o = parseWindowOptions({"--shots", "/tmp/s"}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->shots, "/tmp/s");
 }
 
 TEST(WindowOptions, ScreenshotNamesCountUpPastExistingFiles) {

@@ -8,10 +8,16 @@
 
 #include "driver/EventLog.h"
 #include "driver/Monkey.h"
+#include "driver/NodeDump.h"
 #include "driver/Session.h"
 #include "driver/Tour.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/SecondDrawer.h"
+#include "engine/scene/RenderTexture.h"
+#include "levels/school/ClassView.h"
+#include "levels/school/DrawingBoard.h"
 
 namespace {
 
@@ -57,6 +63,77 @@ TEST_F(DamageTest, DrawnMonkeyFramesAreFullRedraws) {
     EXPECT_GT(report.screens.size(), 2u);
     const auto check = engine::Compositor::damageCheck();
     EXPECT_GT(check.frames, 300);
+    EXPECT_EQ(check.mismatches, 0) << check.first;
+}
+
+// Strokes on the classroom's drawing board redraw only what the stamps touched: every frame
+// while the finger draws, erases and the board is cleared is still a full redraw's pixels.
+TEST_F(DamageTest, FramesWhileDrawingAreFullRedraws) {
+    driver::SessionSetup setup;
+    setup.assets = MAPLEDAY_ASSETS_DIR;
+    setup.render = true;
+    setup.size = {900, 500};  // not the design size: the canvas is shown scaled, unevenly
+    driver::Session session(setup);
+    ASSERT_TRUE(session.started());
+    session.wait(1);
+    engine::Director::instance().replaceScene(ClassView::createScene());
+    session.wait(1.5);
+    ASSERT_EQ(driver::runningScreenClass(), "ClassView");
+    auto* hub =
+        dynamic_cast<ClassView*>(engine::Director::instance().runningScene()->screenLayer());
+    DrawingBoard* board = hub ? hub->board<DrawingBoard>() : nullptr;
+    ASSERT_TRUE(board);
+    const uint64_t canvasBefore = board->drawingCanvas->texture()->version();
+    const long before = engine::Compositor::damageCheck().frames;
+    const auto stroke = [&](float y) {
+        session.touch(engine::TouchPhase::Began, 0, {200, y});
+        for (int i = 0; i < 30; ++i) {
+            session.touch(engine::TouchPhase::Moved, 0, {200.f + 18 * i, y + 3 * (i % 7)});
+            session.frame();
+        }
+        session.touch(engine::TouchPhase::Ended, 0, {740, y});
+        session.frame();
+    };
+    stroke(300);
+    const engine::Vec2 eraser = board->eraserButton->position();  // a tap picks the eraser
+    session.touch(engine::TouchPhase::Began, 0, eraser);
+    session.touch(engine::TouchPhase::Ended, 0, eraser);
+    session.frame();
+    ASSERT_EQ(board->brush->blendFunc(), engine::BlendFunc::eraser());
+    stroke(305);
+    board->clearTexture();
+    session.frames(2);
+    const auto check = engine::Compositor::damageCheck();
+    EXPECT_GT(board->drawingCanvas->texture()->version(), canvasBefore + 60);  // it drew
+    EXPECT_GE(check.frames - before, 60);
+    EXPECT_EQ(check.mismatches, 0) << check.first;
+}
+
+// Frames that draw much are drawn by two threads where a second core is there: drawn so for
+// every frame, a drawn monkey run gives the pixels of one thread drawing each frame whole.
+TEST(TwoThreads, DrawTheSamePixelsAsOne) {
+    if (!engine::SecondDrawer::get()) GTEST_SKIP() << "one core: frames are drawn by one thread";
+    engine::setMinimumLogLevel(engine::LogLevel::Error);
+    engine::Compositor::setTwoThreadsFrom(0);
+    engine::Compositor::checkAgainstFullRedraw(true);
+    driver::SessionSetup setup;
+    setup.assets = MAPLEDAY_ASSETS_DIR;
+    setup.render = true;
+    // small (ThreadSanitizer watches every pixel), and not the design size: draws are scaled
+    setup.size = {256, 160};
+    driver::EventLog log;
+    driver::Session session(setup);
+    ASSERT_TRUE(session.started());
+    std::ostringstream out, err;
+    driver::MonkeyLimits limits;
+    limits.slowFrameSeconds = 120;
+    limits.hangSeconds = 300;
+    const driver::MonkeyReport report = driver::runMonkey(session, log, 5, 80, out, err, limits);
+    const auto check = engine::Compositor::damageCheck();
+    engine::Compositor::checkAgainstFullRedraw(false);
+    engine::Compositor::setTwoThreadsFrom(engine::Compositor::kTwoThreadsFrom);
+    EXPECT_EQ(report.faults, 0) << err.str();
+    EXPECT_GT(check.frames, 50);
     EXPECT_EQ(check.mismatches, 0) << check.first;
 }
 

@@ -128,6 +128,25 @@ TEST(Monkey, SummaryCountsEventsPerScreen) {
     EXPECT_GE(report.perScreen.size(), 3u) << out.str();
 }
 
+// As the program runs it: the log installed before the start, the monkey after a wait, when the
+// splash has long gone. It was reached all the same; a screen never run is still named.
+TEST(Monkey, TheSplashCountsAsReachedThoughItLeftBeforeTheMonkey) {
+    engine::setMinimumLogLevel(engine::LogLevel::Error);
+    driver::EventLog log;
+    log.install();
+    driver::Session session(quietSetup());
+    session.wait(2);
+    std::ostringstream out, err;
+    auto report = driver::runMonkey(session, log, 9, 20, out, err);
+    EXPECT_EQ(report.perScreen.count("SplashScreen"), 0u);
+    EXPECT_EQ(report.screens.count("SplashScreen"), 1u);
+    EXPECT_NE(out.str().find("monkey screen SplashScreen: reached, no events began on it\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("SplashScreen: never reached"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Birds_Puzzle: never reached"), std::string::npos) << out.str();
+}
+
 // Live heap once the game is back on the title screen with the texture cache emptied: what a
 // screen visited last or a cache holds does not count, what piles up does.
 double settledHeapMb(driver::Session& session) {

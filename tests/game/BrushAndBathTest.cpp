@@ -64,6 +64,29 @@ TEST_F(BrushAndBathTest, TeethFoamFromOddOpacity) {
 }
 
 // The girl's art: her face, her eyes blinking every 3 s and her mouth frames after the mug.
+// The mug at the mouth is the drink under way, wherever the mug is drawn: nudged off its place
+// it still keeps the brush and the soap away, and stopping every action on the layer (as the
+// soap does) does not cancel the drink.
+TEST_F(BrushAndBathTest, DrinkPendingIsTheMugAtTheMouth) {
+    auto* b = settled();
+    down(936, 152);
+    move(526, 380);
+    up(526, 380);
+    ASSERT_EQ(b->mugState, 2);
+    EXPECT_TRUE(b->mugAtMouth());
+    for (engine::Sprite* part : b->mugParts)
+        part->setPosition(part->position() + engine::Vec2{3, 0});
+    EXPECT_TRUE(b->mugAtMouth());
+    tap(236, 181);
+    EXPECT_EQ(b->brushActive, 0);
+    b->stopAllActions();
+    advance(2.0);
+    EXPECT_EQ(b->mugTaskDone, 1);
+    EXPECT_FALSE(b->mugAtMouth());
+    tap(810, 98);
+    EXPECT_EQ(b->soapState, 2) << "the soap works again once the drink is over";
+}
+
 TEST_F(BrushAndBathTest, GirlArt) {
     Which_Character = 2;
     auto* b = settled();

@@ -240,6 +240,24 @@ TEST_F(DrawingBoardTest, EveryChangeOfCardWipesTheDrawing) {
     EXPECT_EQ(canvas(), clean) << "number 1 again, every stroke gone";
 }
 
+// A board button pressed while the arrow's pulse still swells the card: the snapshot holds the
+// card at rest, as entering the board with no pulse running would.
+TEST_F(DrawingBoardTest, EnteringDuringAPulseSnapshotsTheCardAtRest) {
+    for (engine::ImageButton* ClassView::*button :
+         {&ClassView::numbersButton, &ClassView::lettersButton}) {
+        tapNode(hub->*button);
+        advance(0.5);
+        const auto atRest = canvas();
+        next();
+        advance(0.2);  // the pulse at its largest
+        tapNode(hub->*button);
+        EXPECT_TRUE(canvas() == atRest);
+        advance(0.5);
+        tools->clearTexture();
+        EXPECT_TRUE(canvas() == atRest) << "the card stays at rest afterwards";
+    }
+}
+
 // On a window whose factors differ, the pulse leaves a card at the uniform mean scale.
 TEST_F(DrawingBoardTest, AChangedCardRestsAtTheMeanScale) {
     auto& d = engine::Director::instance();

@@ -120,4 +120,25 @@ TEST_F(GuessAnimalBoardTest, OtherBoardsHideEveryAnimal) {
     }
 }
 
+// A lift the board never saw (input was off) leaves no piece held for good: the holding
+// finger coming down again lets go first, and a touch elsewhere then drags nothing.
+TEST_F(GuessAnimalBoardTest, HoldingFingerDownAgainLetsGoOfAPieceLiftedUnseen) {
+    auto& events = engine::Director::instance().events();
+    down(640, 570);
+    move(450, 300);
+    ASSERT_EQ(board->selectedPiece, 1);
+    events.setEnabled(false);
+    up(450, 300);
+    events.setEnabled(true);
+    down(100, 150);
+    EXPECT_EQ(board->selectedPiece, 0);
+    expectHome(1);
+    move(150, 160);
+    expectHome(1);
+    up(150, 160);
+    down(815, 415);
+    EXPECT_EQ(board->selectedPiece, 2) << "a piece can be picked again";
+    up(815, 415);
+}
+
 }  // namespace

@@ -147,6 +147,17 @@ TEST_F(SkeletonTest, TouchesAreTakenFromTheStartInLayerCoordinates) {
     EXPECT_NEAR(probe->touchPoint.y, 200, 0.01);
 }
 
+// A touch the system takes away ends as a lift at its last point, on every screen.
+TEST_F(SkeletonTest, ACancelledTouchEndsAsALift) {
+    auto* probe = show<ProbeScreen>();
+    down(100, 200);
+    move(150, 250);
+    touch(engine::TouchPhase::Cancelled, 160, 240);
+    EXPECT_EQ(probe->ended, 1);
+    EXPECT_NEAR(probe->touchPoint.x, 160, 0.01);
+    EXPECT_NEAR(probe->touchPoint.y, 240, 0.01);
+}
+
 TEST_F(SkeletonTest, StartVocalPlaysTheEmptyNameOnceAfterOneSecond) {
     show<ProbeScreen>();
     advance(0.9);

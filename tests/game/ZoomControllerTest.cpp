@@ -204,6 +204,33 @@ TEST_F(ZoomControllerTest, PinchChangesBelowTheMinimumAreIgnored) {
     }
 }
 
+// Fingers landing one after the other: the first pinch measures from where both are when the
+// second lands; once a pinch has begun, a later second finger landing alone measures nothing.
+TEST_F(ZoomControllerTest, FirstPinchStartsWhenTheSecondFingerLands) {
+    auto& d = engine::Director::instance();
+    auto fingers = [&](TouchPhase phase, Vec2 p1, Vec2 p2) {
+        d.touches(phase, {{1, d.worldToView(p1)}, {2, d.worldToView(p2)}});
+    };
+    world->setScale(1.2f);
+    touch(TouchPhase::Began, {200, 400}, 1);
+    frames(1);
+    touch(TouchPhase::Began, {800, 400}, 2);
+    EXPECT_FLOAT_EQ(zoom->pinchStartDistance, 600);
+    EXPECT_FLOAT_EQ(zoom->pinchStartScale, 1.2f);
+    frames(1);
+    fingers(TouchPhase::Moved, {201, 400}, {799, 400});
+    EXPECT_FLOAT_EQ(world->scale(), 1.2f) << "2 points closer is below the smallest change";
+    fingers(TouchPhase::Moved, {150, 400}, {850, 400});
+    EXPECT_NEAR(world->scale(), 1.2f + 100 * 0.002f * 0.9f, 1e-5);
+    fingers(TouchPhase::Ended, {150, 400}, {850, 400});
+
+    touch(TouchPhase::Began, {400, 400}, 1);
+    frames(1);
+    touch(TouchPhase::Began, {600, 400}, 2);
+    EXPECT_FLOAT_EQ(zoom->pinchStartDistance, 600) << "a later pinch keeps the first one's start";
+    EXPECT_FLOAT_EQ(zoom->pinchStartScale, 1.2f);
+}
+
 TEST_F(ZoomControllerTest, ScaleNeverLeavesItsLimits) {
     touch2(TouchPhase::Began, {412, 384}, {612, 384});
     float smallest = 10, largest = 0;

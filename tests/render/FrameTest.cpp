@@ -176,6 +176,49 @@ TEST_F(FrameTest, OnlyWhatChangedIsRedrawnAndMatchesAFullRedraw) {
     Compositor::checkAgainstFullRedraw(false);
 }
 
+// A stamp into a canvas redraws the pixels around the stamp, not the whole canvas, wherever
+// and however the canvas is shown.
+TEST_F(FrameTest, AStampedCanvasRedrawsOnlyAroundTheStamp) {
+    Director& d = Director::instance();
+    const struct Case {
+        const char* name;
+        std::function<void(RenderTexture*)> place;
+    } cases[] = {
+        {"as it is", [](RenderTexture*) {}},
+        {"flipped", [](RenderTexture* c) { c->sprite()->setFlippedX(true); }},
+        {"turned and scaled",
+         [](RenderTexture* c) {
+             c->setRotation(20);
+             c->setScale(0.8f);
+         }},
+    };
+    RefPtr<Texture> tip(solidTexture(3, 3, kGreen));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = filled(kRed);
+        RenderTexture* canvas = RenderTexture::create(32, 24);
+        canvas->clear({0, 0, 1, 1});
+        canvas->setPosition(16, 12);
+        c.place(canvas);
+        scene->addChild(canvas);
+        d.runWithScene(scene);
+        d.stepFrame(0);
+        compositor_.renderFrame(surface_);
+        Compositor::checkAgainstFullRedraw(true);
+        for (Vec2 at : {Vec2{3, 3}, Vec2{28, 20}, Vec2{16, 12}}) {
+            canvas->begin();
+            canvas->drawInto(sprite(tip.get(), at));
+            canvas->end();
+            compositor_.renderFrame(surface_);
+            EXPECT_GT(compositor_.lastDrawnPixels(), 0);
+            EXPECT_LT(compositor_.lastDrawnPixels(), 64 * 48 / 8);
+        }
+        const Compositor::DamageCheck check = Compositor::damageCheck();
+        EXPECT_EQ(check.mismatches, 0) << check.first;
+        Compositor::checkAgainstFullRedraw(false);
+    }
+}
+
 }  // namespace
 
 // Layers that stay as they are under something large that changes every frame are drawn once

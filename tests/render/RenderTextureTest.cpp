@@ -48,6 +48,33 @@ TEST_F(RenderTextureTest, DrawingStampsAtTheNodesOwnPositionAndBumpsTheVersion) 
     EXPECT_EQ(canvasPixel(canvas, 12, 4), 0u);
 }
 
+// What changed since a version is known as one box: exactly for the last stamp, and still
+// covering every stamp since a version many stamps ago; a clear changes everything.
+TEST_F(RenderTextureTest, ChangesSinceAVersionCoverWhatWasDrawn) {
+    RenderTexture* canvas = RenderTexture::create(100, 50);
+    canvas->clear({0, 0, 0, 1});
+    Texture* t = canvas->texture();
+    const uint64_t start = t->version();
+    EXPECT_TRUE(t->changedSince(start).empty());
+    canvas->begin();
+    for (int i = 0; i < 60; ++i) {  // more stamps than the changes a texture keeps apart
+        const uint64_t before = t->version();
+        canvas->drawInto(stamp(kRed, {float(10 + i), 40}, BlendFunc::normal()));
+        const PixelBox last = t->changedSince(before);
+        // the 4 x 4 stamp centred at (10 + i, 40), y up: rows 8..12 from the top, a pixel wider
+        EXPECT_EQ(last, (PixelBox{7 + i, 7, 13 + i, 13})) << i;
+    }
+    canvas->end();
+    const PixelBox all = t->changedSince(start);
+    EXPECT_LE(all.x1, 8);
+    EXPECT_GE(all.x2, 71);
+    EXPECT_LE(all.y1, 8);
+    EXPECT_GE(all.y2, 12);
+    const uint64_t beforeClear = t->version();
+    canvas->clear({0, 0, 0, 0});
+    EXPECT_EQ(t->changedSince(beforeClear), (PixelBox{0, 0, 100, 50}));
+}
+
 TEST_F(RenderTextureTest, NormalDrawingEraserAndAdditiveBlends) {
     const struct Case {
         const char* name;
