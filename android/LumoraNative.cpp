@@ -7,19 +7,18 @@
 // frames in the background. The game thread holds that lock for each start, frame and shutdown.
 #include <jni.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "android/HostFrame.h"
+#include "android/HostSeed.h"
+#include "android/HostServices.h"
 #include "app/Lifecycle.h"
 #include "bridge/HostCall.h"
 #include "bridge/HostCallbacks.h"
 #include "engine/core/Director.h"
 #include "engine/core/Platform.h"
 #include "engine/jni/Jni.h"
-#include "engine/store/HostStore.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
 
 namespace {
@@ -76,17 +75,25 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     bridge::GameLock lock;
+    host::framesEnd();
     app::shutdown();
     engine::jni::setJavaVM(nullptr);
 }
 
-// Where the game's images, sounds and particle files are (the unpacked assets).
+// Where the game's images, sounds and particle files are (the unpacked assets); without it
+// they come from the host's org.lumora.lib.LumoraAssets.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_setAssetRoot(JNIEnv* env, jclass,
                                                                      jstring directory) {
-    engine::setAssetRoot(engine::jni::toUtf8(env, directory));
+    host::useAssetFolder(engine::jni::toUtf8(env, directory));
 }
 
-// The drawing surface exists: the host's store backs the engine's, then the start sequence.
+// Fixes the game's random source for the starts after it (else each start seeds from entropy).
+JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_setSeed(JNIEnv*, jclass, jint seed) {
+    host::fixSeed(static_cast<uint32_t>(seed));
+}
+
+// The drawing surface exists: the host's store, sound and assets back the engine's, then the
+// start sequence.
 // A surface made again later (the host recreates it on resume) only changes the surface size;
 // after `shutdown` this is a fresh start of the application (the start hook runs again).
 JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, jclass, jint width,
@@ -97,18 +104,21 @@ JNIEXPORT jboolean JNICALL Java_org_lumora_lib_LumoraNative_start(JNIEnv* env, j
         engine::Director::instance().setSurfaceSize(surface);
         return JNI_TRUE;
     }
+    host::seedForStart();
     if (!g_hookRan) {
         screens::install();
         app::startHook(env);
         g_hookRan = true;
     }
-    engine::Director::instance().store().setBackend(std::make_unique<engine::HostStore>());
+    if (!host::connectServices()) return JNI_FALSE;
     engine::setUrlOpener(openInHost);
     g_started = app::startGame(surface);
+    if (g_started) host::framesBegin();
     return g_started ? JNI_TRUE : JNI_FALSE;
 }
 
-// One frame of `dt` seconds; input from host threads arrives first.
+// One frame of `dt` seconds; input from host threads arrives first. `drawFrame` (HostFrame.cpp)
+// then draws it into the host's buffer.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_frame(JNIEnv*, jclass, jfloat dt) {
     bridge::GameLock lock;
     bridge::applyHostRequests();
@@ -156,6 +166,7 @@ JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_resume(JNIEnv*, jclass) 
 // The application ends (the activity is destroyed); a later `start` begins a new one.
 JNIEXPORT void JNICALL Java_org_lumora_lib_LumoraNative_shutdown(JNIEnv*, jclass) {
     bridge::GameLock lock;
+    host::framesEnd();
     app::shutdown();
     engine::setUrlOpener({});
     g_hookRan = false;

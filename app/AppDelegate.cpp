@@ -93,20 +93,24 @@ bool AppDelegate::applicationDidFinishLaunching(engine::Size surfacePixels) {
     // The host normally makes the view before the start; this is the fallback.
     if (!director.hasView()) director.createView("AndroidSampleProject", surfacePixels);
 
-    auto& store = director.store();
-    app::resetAnimationFlags(store);
-    store.setInt("SpineIndex", 1);
-    store.flush();
-    store.setBool("IsAppOpenFirsTime_Spine", false);
-    store.flush();
-    store.setInt("SpineResetData", 1000);
-    store.flush();
-    store.setFloat("AdScaleRatio", 1.0f);
-    store.flush();
-    store.setFloat("Scale_Ratio", 1.0f);
-    store.flush();
-    store.setBool("Ad_Gravity_Bottom", false);
-    store.flush();
+    {
+        auto& store = director.store();
+        // Every write is flushed, as the host expects; the file itself is rewritten once.
+        engine::KeyValueStore::Batch startEntries(store);
+        app::resetAnimationFlags(store);
+        store.setInt("SpineIndex", 1);
+        store.flush();
+        store.setBool("IsAppOpenFirsTime_Spine", false);
+        store.flush();
+        store.setInt("SpineResetData", 1000);
+        store.flush();
+        store.setFloat("AdScaleRatio", 1.0f);
+        store.flush();
+        store.setFloat("Scale_Ratio", 1.0f);
+        store.flush();
+        store.setBool("Ad_Gravity_Bottom", false);
+        store.flush();
+    }
 
     director.setStatsShown(false);
     director.setFrameInterval(1.0 / 60);

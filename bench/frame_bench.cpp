@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ScreenRows.h"
 #include "app/Navigation.h"
 #include "driver/EventLog.h"
 #include "driver/NodeDump.h"
@@ -35,16 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 180;  // 3 s of the game
-
-// The surfaces every screen is drawn at: the design size, a phone's, a tablet's.
-constexpr engine::Size kSurfaces[] = {{1024, 768}, {2400, 1080}, {2048, 1536}};
-
-struct Row {
-    std::string screen;
-    std::vector<const driver::TourStep*> steps;  // run in order after the screen settled
-    std::string name;
-    engine::Size surface;
-};
 
 // Medians in ms per frame; "first" and "second" by the order the frame was drawn in.
 struct Result {
@@ -83,52 +74,13 @@ void countPictures(engine::Size surface, int& pictures, int& layers) {
         });
 }
 
-// Puts the row's screen up and lets it settle: 2 s, or 0.1 s and the director paused for a
-// screen that leaves by itself sooner (the splash), so it can be drawn at all.
-bool settle(driver::Session& session, const Row& row, driver::EventLog& log, std::string& why) {
-    auto& director = engine::Director::instance();
-    const app::SceneFactory create = app::findScreen(row.screen);
-    director.replaceScene(create());
-    session.frame();
-    for (int i = 0; i < 120; ++i) {
-        if (driver::runningScreenClass() != row.screen) {
-            director.replaceScene(create());
-            session.frame();
-            session.wait(0.1);
-            director.pause();
-            break;
-        }
-        session.frame();
-    }
-    for (const driver::TourStep* step : row.steps) {
-        driver::ScriptError error;
-        auto script = driver::parseScript(step->script, error);
-        const driver::RunResult run =
-            script ? driver::runScript(*script, session, log) : driver::RunResult{2, error.message};
-        if (run.status != 0) {
-            why = std::string(step->label) + ": " + run.message;
-            return false;
-        }
-    }
-    if (driver::runningScreenClass() != row.screen) {
-        why = "the screen did not stay up";
-        return false;
-    }
-    return true;
-}
-
-void FrameCosts(benchmark::State& state, const Row& row) {
+void FrameCosts(benchmark::State& state, const bench::Row& row) {
     bench::MissingAssets missing;
-    driver::SessionSetup setup;
-    setup.assets = bench::assetDir();
-    setup.render = false;  // drawn here, by both compositors
-    setup.size = row.surface;
     driver::EventLog log;
-    driver::Session session(setup);
     std::string why;
-    if (!session.started()) return bench::fail(state, row.name + ": the game did not start");
-    session.wait(0.1);
-    if (!settle(session, row, log, why)) return bench::fail(state, row.name + ": " + why);
+    const std::unique_ptr<driver::Session> game = bench::startRow(row, log, why);
+    if (!game) return bench::fail(state, row.name + ": " + why);
+    driver::Session& session = *game;
 
     const engine::Size size = engine::Director::instance().surfaceSize();
     int pictures = 0, layers = 0;
@@ -184,9 +136,7 @@ void FrameCosts(benchmark::State& state, const Row& row) {
     }
     if (frames < kFrames / 2) return bench::fail(state, row.name + ": left the screen");
     // never a blank frame: the picture has more than one colour
-    const auto& px = wholeFrame.pixels;
-    if (std::all_of(px.begin(), px.end(), [&](uint32_t p) { return p == px.front(); }))
-        return bench::fail(state, row.name + ": the frame is blank");
+    if (bench::blank(wholeFrame)) return bench::fail(state, row.name + ": the frame is blank");
     const auto both = [](const std::vector<double>* v) {
         std::vector<double> all(v[0]);
         all.insert(all.end(), v[1].begin(), v[1].end());
@@ -243,35 +193,8 @@ void printSummary() {
 
 int main(int argc, char** argv) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
-    // The rows come from the screen registry, so a screen added to the game adds its row.
-    {
-        driver::SessionSetup setup;
-        setup.assets = bench::assetDir();
-        setup.render = false;
-        driver::Session installs(setup);
-    }
-    static std::vector<Row> rows;
-    for (const engine::Size surface : kSurfaces) {
-        // rows at the design size keep their plain names
-        const std::string size = surface.width == 1024 && surface.height == 768
-                                     ? ""
-                                     : std::to_string(int(surface.width)) + "x" +
-                                           std::to_string(int(surface.height)) + "/";
-        for (const app::ScreenEntry& entry : app::screens()) {
-            rows.push_back({entry.name, {}, size + entry.name, surface});
-            std::vector<const driver::TourStep*> steps;
-            for (const driver::TourStep& step : driver::tourSteps()) {
-                if (entry.name != std::string(step.screen)) continue;
-                steps.push_back(&step);
-                rows.push_back({entry.name, steps, size + entry.name + "/" + step.label, surface});
-            }
-        }
-    }
-    for (const Row& row : rows)
-        benchmark::RegisterBenchmark(("Frame/" + row.name).c_str(), FrameCosts, row)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    // at the design size, a phone's and a tablet's
+    bench::registerRows("Frame/", FrameCosts, {{1024, 768}, {2400, 1080}, {2048, 1536}});
     benchmark::RegisterBenchmark("Screenshot/Main_Screen", Screenshot)
         ->Unit(benchmark::kMillisecond);
     const int status = bench::runAll(argc, argv);

@@ -1,7 +1,6 @@
 #include "desktop/SessionRecorder.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 namespace desktop {
 namespace {
@@ -42,26 +41,24 @@ SessionRecorder::~SessionRecorder() { close(); }
 bool SessionRecorder::open(const std::string& path, uint32_t seed, int character,
                            std::string& error) {
     close();
-    out_ = std::fopen(path.c_str(), "w");
-    if (!out_) {
-        error = "cannot write the recording " + path + ": " + std::strerror(errno);
+    if (!out_.open(path, "the recording", error)) return false;
+    pendingFrames_ = 0;
+    if (!out_.write("# recorded in the window; replay: mapleday --headless --script FILE\n"
+                    "seed " +
+                    std::to_string(seed) + "\ncharacter " + std::to_string(character) + "\n")) {
+        error = out_.error();
         return false;
     }
-    pendingFrames_ = 0;
-    std::fprintf(out_, "# recorded in the window; replay: mapleday --headless --script FILE\n");
-    std::fprintf(out_, "seed %u\ncharacter %d\n", seed, character);
-    std::fflush(out_);
     return true;
 }
 
 void SessionRecorder::line(const std::string& text) {
-    if (!out_) return;
+    if (!out_.isOpen()) return;
     if (pendingFrames_ > 0) {
-        std::fprintf(out_, "frames %ld\n", pendingFrames_);
+        out_.write("frames " + std::to_string(pendingFrames_) + "\n");
         pendingFrames_ = 0;
     }
-    std::fprintf(out_, "%s\n", text.c_str());
-    std::fflush(out_);
+    out_.write(text + "\n");
 }
 
 void SessionRecorder::touches(engine::TouchPhase phase,
@@ -81,11 +78,10 @@ void SessionRecorder::screenshot(const std::filesystem::path& path) {
 }
 
 void SessionRecorder::close() {
-    if (!out_) return;
-    if (pendingFrames_ > 0) std::fprintf(out_, "frames %ld\n", pendingFrames_);
+    if (!out_.isOpen()) return;
+    if (pendingFrames_ > 0) out_.write("frames " + std::to_string(pendingFrames_) + "\n");
     pendingFrames_ = 0;
-    std::fclose(out_);
-    out_ = nullptr;
+    out_.close();
 }
 
 }  // namespace desktop

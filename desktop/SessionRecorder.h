@@ -2,6 +2,7 @@
 // Writes what a player does in the window as a headless-driver script, as it happens: the seed
 // and character first, then each input with the whole frames that passed before it. Every line
 // is flushed when it is written, so the file is a complete script whenever the program ends.
+// A pipe with no reader is refused when opened; a write that fails is kept (`failed`).
 //
 //   seed 1234
 //   character 1
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/OutputFile.h"
 #include "engine/base/Geometry.h"
 #include "engine/core/EventDispatcher.h"
 
@@ -29,7 +31,10 @@ class SessionRecorder {
 
     // Creates (or empties) the file and writes the header. False with `error` when it cannot.
     bool open(const std::string& path, uint32_t seed, int character, std::string& error);
-    bool isOpen() const { return out_ != nullptr; }
+    bool isOpen() const { return out_.isOpen(); }
+    // Set once a write has failed: the session must stop, naming it.
+    bool failed() const { return out_.failed(); }
+    const std::string& failure() const { return out_.error(); }
 
     void frameStepped() { ++pendingFrames_; }
     // One touch event, fingers in design points.
@@ -46,7 +51,7 @@ class SessionRecorder {
 
   private:
     void line(const std::string& text);
-    FILE* out_ = nullptr;
+    driver::OutputFile out_;
     long pendingFrames_ = 0;
 };
 

@@ -1,28 +1,22 @@
 #include "desktop/SoundLibrary.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/texture/TextureCache.h"
 
 namespace desktop {
 namespace {
 
 std::shared_ptr<const Pcm> loadFile(const std::string& file) {
-    const auto path = engine::findAsset(file);
-    if (path.empty()) {
+    const auto bytes = engine::readAsset(file);
+    if (!bytes) {
         engine::traceMissingAsset(file);
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    std::string error = in.bad() ? "read error" : "";
-    std::optional<Pcm> pcm;
-    if (error.empty()) pcm = decodeSound(bytes, &error);
+    std::string error;
+    std::optional<Pcm> pcm = decodeSound(*bytes, &error);
     if (!pcm) {
         ENGINE_LOG_WARN("audio", "cannot play %s: %s", file.c_str(), error.c_str());
         return nullptr;

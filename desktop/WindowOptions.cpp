@@ -1,50 +1,36 @@
 #include "desktop/WindowOptions.h"
 
-#include <charconv>
 #include <cstdio>
 #include <system_error>
 
 namespace desktop {
 
+const std::vector<driver::OptionSpec<WindowOptions>>& windowOptionTable() {
+    static const std::vector<driver::OptionSpec<WindowOptions>> table = [] {
+        auto rows = driver::commonOptionSpecs<WindowOptions>();
+        auto help = [](WindowOptions& o, const std::string&) {
+            o.help = true;
+            return std::optional<std::string>();
+        };
+        rows.push_back({"--record", "FILE", [](WindowOptions& o, const std::string& v) {
+                            o.record = v;
+                            return std::optional<std::string>();
+                        }});
+        rows.push_back({"--shots", "DIR", [](WindowOptions& o, const std::string& v) {
+                            o.shots = v;
+                            return std::optional<std::string>();
+                        }});
+        rows.push_back({"--help", nullptr, help});
+        rows.push_back({"-h", nullptr, help});
+        return rows;
+    }();
+    return table;
+}
+
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args,
                                                 std::string* error) {
     WindowOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            options.help = true;
-        } else if (a == "--assets" || a == "--store" || a == "--record" || a == "--shots" ||
-                   a == "--log" || a == "--seed" || a == "--character") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                *error = a + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& v = args[++i];
-            if (a == "--assets") options.assets = v;
-            if (a == "--store") options.store = v;
-            if (a == "--record") options.record = v;
-            if (a == "--shots") options.shots = v;
-            if (a == "--log") options.log = v;
-            if (a == "--seed" || a == "--character") {
-                // The same ranges as the headless driver's, so a recording replays as it ran.
-                unsigned long n = 0;
-                const char* end = v.data() + v.size();
-                auto [ptr, ec] = std::from_chars(v.data(), end, n);
-                const unsigned long top = a == "--seed" ? 0x7fffffffUL : 8;
-                if (ec != std::errc() || ptr != end || n > top || (a == "--character" && n < 1)) {
-                    *error = a + " " + v + " is out of range";
-                    return std::nullopt;
-                }
-                if (a == "--seed")
-                    options.seed = uint32_t(n);
-                else
-                    options.character = int(n);
-            }
-        } else {
-            *error = "unknown option " + a;
-            return std::nullopt;
-        }
-    }
+    if (!driver::parseCommandLine(args, windowOptionTable(), options, *error)) return std::nullopt;
     return options;
 }
 

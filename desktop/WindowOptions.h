@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "driver/CommandLine.h"
+
 namespace desktop {
 
-struct WindowOptions {
-    std::filesystem::path assets;  // empty: the default
-    std::filesystem::path store;   // empty: the default
-    std::filesystem::path record;  // empty: no recording
-    std::filesystem::path shots;   // empty: the default screenshot folder
-    std::string log;               // empty: no event log; "-": standard output
-    std::optional<uint32_t> seed;  // none: a fresh one each run
-    int character = 1;
+// The options shared with the headless driver (`seed`: none is a fresh one each run;
+// `store`: none is the default file below), and the window's own.
+struct WindowOptions : driver::CommonOptions {
+    std::string record;  // empty: no recording
+    std::string shots;   // empty: the default screenshot folder
     bool help = false;
 };
+
+// The window's option table: the shared options, then its own.
+const std::vector<driver::OptionSpec<WindowOptions>>& windowOptionTable();
 
 // The options, or nothing with `error` naming the bad argument.
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args,

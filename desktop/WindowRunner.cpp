@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -21,8 +20,12 @@
 #include "desktop/WindowOptions.h"
 #include "driver/EventLog.h"
 #include "driver/Help.h"
+#include "driver/PathChecks.h"
+#include "driver/Quote.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/base/FileRead.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
@@ -32,7 +35,6 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
 
 namespace desktop {
@@ -64,8 +66,9 @@ std::string displayDrivers() {
 // One open window playing the game, from the first frame to the window being closed.
 class Session {
   public:
-    Session(Presenter& presenter, SessionRecorder& recorder, fs::path shots)
-        : presenter_(presenter), recorder_(recorder), shots_(std::move(shots)) {
+    Session(Presenter& presenter, SessionRecorder& recorder, const driver::EventLog& log,
+            fs::path shots)
+        : presenter_(presenter), recorder_(recorder), log_(log), shots_(std::move(shots)) {
         emulator_.setSurfaceSize(presenter.pixelSize());
     }
     void run();
@@ -86,6 +89,7 @@ class Session {
 
     Presenter& presenter_;
     SessionRecorder& recorder_;
+    const driver::EventLog& log_;
     const fs::path shots_;  // the screenshot folder, made at the first screenshot
     engine::Compositor compositor_;
     engine::Surface surface_;
@@ -98,6 +102,8 @@ void Session::run() {
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 deadline = SDL_GetPerformanceCounter();
     while (running_) {
+        // An output that can no longer be written ends the session; the caller names it.
+        if (recorder_.failed() || log_.failed()) break;
         SDL_Event e;
         while (running_ && SDL_PollEvent(&e)) handle(e);
         if (!running_) break;
@@ -240,33 +246,45 @@ struct Paths {
     fs::path assets, store, shots;
 };
 
-// Where the assets and the store are; checked before any window opens.
+// Where the assets and the store are; all paths checked before any window opens or any file
+// is written, as the headless driver checks its own.
 std::optional<Paths> resolvePaths(const WindowOptions& options) {
-    Paths paths{options.assets.empty() ? defaultAssetFolder() : options.assets, options.store,
+    Paths paths{options.assets.empty() ? defaultAssetFolder() : fs::path(options.assets),
+                options.store,
                 options.shots.empty()
                     ? defaultShotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"))
-                    : options.shots};
+                    : fs::path(options.shots)};
     std::error_code ec;
-    if (!fs::is_directory(paths.assets, ec)) {
+    if (options.assets.empty() && !fs::is_directory(paths.assets, ec)) {
         std::fprintf(stderr, "mapleday: no asset folder at %s (use --assets DIR)\n",
-                     paths.assets.c_str());
+                     driver::quotedPath(paths.assets.string()).c_str());
         return std::nullopt;
     }
-    if (paths.store.empty())
-        paths.store = defaultStoreFile(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (paths.store.empty()) {
-        std::fprintf(stderr, "mapleday: no home folder for the store; use --store FILE\n");
-        return std::nullopt;
+        paths.store = defaultStoreFile(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (paths.store.empty()) {
+            std::fprintf(stderr, "mapleday: no home folder for the store; use --store FILE\n");
+            return std::nullopt;
+        }
+        // The default store's folder is the program's own, made at the first start. A folder
+        // named with --store is the user's: a missing one is a typo, refused as the driver does.
+        fs::create_directories(paths.store.parent_path(), ec);
+        if (ec) {
+            std::fprintf(stderr, "mapleday: cannot make the folder of %s: %s\n",
+                         driver::quotedPath(paths.store.string()).c_str(),
+                         engine::errorText(ec.value()).c_str());
+            return std::nullopt;
+        }
     }
-    if (paths.store.has_parent_path()) fs::create_directories(paths.store.parent_path(), ec);
-    if (ec) {
-        std::fprintf(stderr, "mapleday: cannot make the folder of %s: %s\n", paths.store.c_str(),
-                     ec.message().c_str());
-        return std::nullopt;
-    }
-    if (auto why = engine::FileStore::unusable(paths.store)) {
-        std::fprintf(stderr, "mapleday: %s%s\n", options.store.empty() ? "" : "--store ",
-                     why->c_str());
+    using driver::PathRole;
+    std::vector<driver::NamedPath> named = {
+        {"--assets", paths.assets.string(), PathRole::Folder},
+        {options.store.empty() ? "the store" : "--store", paths.store.string(), PathRole::Store},
+    };
+    if (!options.log.empty()) named.push_back({"--log", options.log, PathRole::Output});
+    if (!options.record.empty()) named.push_back({"--record", options.record, PathRole::Output});
+    if (auto problem = driver::pathsProblem(named)) {
+        std::fprintf(stderr, "mapleday: %s\n", problem->c_str());
         return std::nullopt;
     }
     return paths;
@@ -318,10 +336,10 @@ int runWindow(const std::vector<std::string>& args) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay();
 
     // A recording names the seed, so a fresh one each run is still replayable.
-    const uint32_t seed = options->seed ? *options->seed : uint32_t(std::random_device{}() >> 1);
+    const uint32_t seed = options->seed ? *options->seed : engine::entropySeed() >> 1;
+    const int character = options->character.value_or(1);
     SessionRecorder recorder;
-    if (!options->record.empty() &&
-        !recorder.open(options->record.string(), seed, options->character, error)) {
+    if (!options->record.empty() && !recorder.open(options->record, seed, character, error)) {
         std::fprintf(stderr, "mapleday: %s\n", error.c_str());
         return 2;
     }
@@ -340,10 +358,15 @@ int runWindow(const std::vector<std::string>& args) {
         screens::install();
         app::startHook(nullptr);
         installServices(*paths);
-        Which_Character = options->character;
+        Which_Character = character;
         if (app::startGame(presenter->pixelSize())) {
-            Session(*presenter, recorder, paths->shots).run();
+            Session(*presenter, recorder, log, paths->shots).run();
             status = 0;
+            for (const std::string* failure : {&recorder.failure(), &log.failure()})
+                if (!failure->empty() && status == 0) {
+                    std::fprintf(stderr, "mapleday: %s\n", failure->c_str());
+                    status = 2;
+                }
         } else {
             std::fprintf(stderr, "mapleday: the game did not start\n");
         }

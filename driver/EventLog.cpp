@@ -3,30 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
-#include "engine/texture/TextureCache.h"
 
 namespace driver {
 
-EventLog::~EventLog() {
-    uninstall();
-    if (ownsFile_ && out_) std::fclose(out_);
-}
+EventLog::~EventLog() { uninstall(); }
 
 bool EventLog::open(const std::string& path, std::string& error) {
     if (path.empty()) return true;
-    if (path == "-") {
-        out_ = stdout;
-        return true;
-    }
-    out_ = std::fopen(path.c_str(), "w");
-    if (!out_) {
-        error = "cannot write the log " + path;
-        return false;
-    }
-    ownsFile_ = true;
-    return true;
+    return out_.open(path, "the log", error);
 }
 
 void EventLog::install() {
@@ -43,7 +30,7 @@ void EventLog::uninstall() {
 
 void EventLog::record(std::string_view ev, const nlohmann::json& fields) {
     ++count_;
-    if (out_) {
+    if (out_.isOpen()) {
         // Frame times are multiples of 1/60 s; microseconds keep the lines short and exact enough.
         double t = std::round(engine::Director::instance().time() * 1e6) / 1e6;
         nlohmann::ordered_json line;
@@ -53,8 +40,7 @@ void EventLog::record(std::string_view ev, const nlohmann::json& fields) {
             for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
         std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         text += '\n';
-        std::fwrite(text.data(), 1, text.size(), out_);
-        std::fflush(out_);  // a crash must not lose the events before it
+        out_.write(text);  // flushed: a crash must not lose the events before it
     }
     auto field = [&](const char* key) {
         auto it = fields.find(key);
@@ -62,7 +48,7 @@ void EventLog::record(std::string_view ev, const nlohmann::json& fields) {
     };
     if (ev == "sound") {
         std::string file = field("file");
-        if (!file.empty() && engine::findAsset(file).empty()) engine::traceMissingAsset(file);
+        if (!file.empty() && !engine::assetExists(file)) engine::traceMissingAsset(file);
         sounds_.add(std::move(file));
     } else if (ev == "host") {
         hosts_.add(field("method"));

@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "driver/OutputFile.h"
+
 namespace driver {
 
 class EventLog {
@@ -23,8 +25,12 @@ class EventLog {
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
-    // "-" is standard output, empty is no file. False (with `error`) if the file cannot be made.
+    // "-" is standard output, empty is no file. False (with `error`) if the file cannot be made
+    // (see OutputFile.h: a pipe with no reader is refused at once).
     bool open(const std::string& path, std::string& error);
+    // Set once a write of the log has failed: the run must stop, naming it.
+    bool failed() const { return out_.failed(); }
+    const std::string& failure() const { return out_.error(); }
     // Makes this log the engine's trace sink; `uninstall` (and the destructor) remove it.
     void install();
     void uninstall();
@@ -44,8 +50,7 @@ class EventLog {
     size_t eventCount() const { return count_; }
 
   private:
-    FILE* out_ = nullptr;
-    bool ownsFile_ = false;
+    OutputFile out_;
     bool installed_ = false;
     // Distinct names since the mark, in order, and the same names for lookup.
     struct Seen {

@@ -1,8 +1,7 @@
 // `mapleday --headless`: options, script, run, monkey, exit status (see DRIVER.md).
-#include <fstream>
+#include <unistd.h>
+
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "driver/CrashGuard.h"
 #include "driver/Driver.h"
@@ -10,31 +9,37 @@
 #include "driver/Help.h"
 #include "driver/Monkey.h"
 #include "driver/Options.h"
+#include "driver/PathChecks.h"
+#include "driver/Quote.h"
 #include "driver/Script.h"
 #include "driver/ScriptRunner.h"
 #include "driver/Session.h"
+#include "engine/base/FileRead.h"
 
 namespace driver {
 namespace {
 
-bool readScript(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), {});
-    } catch (const std::exception&) {
-        return false;  // a read error some libraries report by throwing
-    }
-    return !in.bad();
-}
-
 int fail(int status, const std::string& message) {
     std::cerr << "mapleday: " << message << "\n";
     return status;
+}
+
+// The paths the options name, in the order their problems are reported.
+std::vector<NamedPath> optionPaths(const Options& options) {
+    std::vector<NamedPath> paths;
+    if (!options.script.empty()) paths.push_back({"--script", options.script, PathRole::Input});
+    if (!options.store.empty()) paths.push_back({"--store", options.store, PathRole::Store});
+    if (!options.log.empty()) paths.push_back({"--log", options.log, PathRole::Output});
+    if (!options.assets.empty()) paths.push_back({"--assets", options.assets, PathRole::Folder});
+    return paths;
+}
+
+// The files the script's lines write, so none of them is the store, the log or the script.
+void addScriptOutputs(const std::vector<Command>& script, std::vector<NamedPath>& paths) {
+    for (const Command& c : script)
+        if (c.name == "shot" || c.name == "dump")
+            paths.push_back({"line " + std::to_string(c.line) + " (" + c.name + ")", c.args[0],
+                             PathRole::Picture});
 }
 
 }  // namespace
@@ -47,40 +52,53 @@ int runHeadless(const std::vector<std::string>& args) {
     std::string error;
     auto options = parseOptions(args, error);
     if (!options) return fail(2, error);
-    if (auto problem = pathProblem(*options)) return fail(2, *problem);
+    std::vector<NamedPath> paths = optionPaths(*options);
+    if (auto problem = pathsProblem(paths)) return fail(2, *problem);
 
     std::vector<Command> script;
+    std::optional<uint32_t> scriptSeed;
+    std::optional<int> scriptCharacter;
     if (!options->script.empty()) {
-        std::string text;
-        if (!readScript(options->script, text))
-            return fail(2, "cannot read the script " + options->script);
+        const engine::FileText text =
+            options->script == "-" ? engine::readBounded(STDIN_FILENO, kMaxScriptBytes)
+                                   : engine::readBounded(options->script, kMaxScriptBytes, false);
+        const std::string name = quotedPath(options->script);
+        if (text.tooLarge)
+            return fail(2, "--script " + name + " is larger than " +
+                               engine::sizeText(kMaxScriptBytes) + ", the most a script may be");
+        if (!text.ok) return fail(2, "cannot read the script " + name + ": " + text.error);
         ScriptError bad;
-        auto parsed = parseScript(text, bad);
-        if (!parsed) return fail(2, options->script + ": " + bad.message);
+        auto parsed = parseScript(text.text, bad);
+        if (!parsed) return fail(2, name + ": " + bad.message);
         script = std::move(*parsed);
         // A recorded session names the seed and character it ran with at its top.
         for (const Command& c : script) {
-            if (c.name == "seed" && !options->seedGiven) options->seed = uint32_t(c.integer(0));
-            if (c.name == "character" && !options->characterGiven)
-                options->character = c.integer(0);
+            if (c.name == "seed") scriptSeed = uint32_t(c.integer(0));
+            if (c.name == "character") scriptCharacter = c.integer(0);
         }
         RunResult checked = checkScript(script);
-        if (checked.status) return fail(checked.status, options->script + ": " + checked.message);
+        if (checked.status) return fail(checked.status, name + ": " + checked.message);
+        addScriptOutputs(script, paths);
+        if (auto problem = pathsProblem(paths)) return fail(2, *problem);
     }
+    const uint32_t seed = options->seed.value_or(scriptSeed.value_or(1));
 
     EventLog log;
     if (!log.open(options->log, error)) return fail(2, error);
-    crash::install(options->seed);
+    crash::install(seed);
     log.install();
 
     SessionSetup setup;
     setup.assets = options->assets.empty() ? defaultAssetDir() : options->assets;
     setup.store = options->store;
-    setup.seed = options->seed;
-    setup.character = options->character;
+    setup.seed = seed;
+    setup.character = options->character.value_or(scriptCharacter.value_or(1));
     setup.size = options->size;
     setup.render = options->render;
     Session session(setup);
+    // A log that can no longer be written ends the run: what it would have said is lost.
+    session.stopWhen([&log] { return log.failed(); });
+    if (log.failed()) return fail(2, log.failure());
     if (!session.started()) return fail(3, "the game did not start");
 
     int status = 0;
@@ -88,16 +106,18 @@ int runHeadless(const std::vector<std::string>& args) {
         session.wait(5);
     } else {
         RunResult result = runScript(script, session, log);
+        if (log.failed()) return fail(2, log.failure());
         if (result.status) {
             reportMissing(log, std::cerr);
-            return fail(result.status, options->script + ": " + result.message);
+            return fail(result.status, quotedPath(options->script) + ": " + result.message);
         }
     }
     if (options->monkey > 0) {
-        MonkeyReport report = runMonkey(session, log, options->seed, options->monkey, std::cout,
-                                        std::cerr, {.progressEvery = options->progress});
+        MonkeyReport report = runMonkey(session, log, seed, options->monkey, std::cout, std::cerr,
+                                        {.progressEvery = options->progress});
         if (report.faults) status = 3;
     }
+    if (log.failed()) return fail(2, log.failure());
     reportMissing(log, std::cerr);
     return status;
 }

@@ -33,10 +33,10 @@ const HelpLine kWindowOptions[] = {
 
 const HelpLine kHeadlessOptions[] = {
     {"--assets DIR", "images, sounds, particle files and fonts (default: the pack beside the program)"},
-    {"--store FILE", "the key-value store file, created if missing (default: in memory, not saved)"},
+    {"--store FILE", "the store file, made if missing; its folder must exist (default: in memory)"},
     {"--script FILE", "the script to run; \"-\" reads standard input (default: run 5 s and stop)"},
     {"--log FILE", "the event log, JSON Lines; \"-\" is standard output (default: none)"},
-    {"--seed N", "seed of the game's random source (default 1)"},
+    {"--seed N", "seed of the game's random source, 0..2147483647 (default 1)"},
     {"--character N", "the character before the start, 1..8 (default 1)"},
     {"--size WxH", "drawing surface in pixels (default 1024x768)"},
     {"--no-render", "skip drawing: logic only, for speed (a `shot` then fails)"},

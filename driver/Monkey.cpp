@@ -316,7 +316,8 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
         });
     if (startHook()) startHook()(session);
     const long sampleEvery = std::max(1L, count / 20);
-    for (long i = 1; i <= count && fault.empty(); ++i) {
+    // A log that cannot be written stops the monkey too; the driver names it.
+    for (long i = 1; i <= count && fault.empty() && !log.failed(); ++i) {
         std::string what;
         report.events = i;
         const std::string screen = runningScreenClass();

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "driver/CommandLine.h"
+#include "driver/Quote.h"
+
 namespace driver {
 namespace {
 
 // Argument kinds: 'i' whole number >= 0, 'p' whole number >= 1, 'z' any whole number,
-// 'n' number, 's' word,
+// 'n' number, 's' word, 'S' a seed and 'C' a character (read as the options read them),
 // '?' makes the rest optional, '*' any number of further words, '+' the whole pattern again
 // any number of times (one touch event of several fingers: ID X Y ID X Y ...).
 struct Form {
@@ -19,8 +22,8 @@ struct Form {
 const Form kForms[] = {
     {"wait", "n"},
     {"frames", "i"},
-    {"seed", "i"},
-    {"character", "p"},
+    {"seed", "S"},
+    {"character", "C"},
     {"down", "inn+"},
     {"move", "inn+"},
     {"up", "inn+"},
@@ -117,18 +120,24 @@ std::string checkArgs(const Form& form, const std::vector<std::string>& args) {
             return "too few arguments";
         }
         const std::string& a = args[i];
+        const std::string shown = quoted(a);
         double d = 0;
         int n = 0;
-        if (*k == 'n' && !parseDouble(a, d)) return "not a number: " + a;
+        uint32_t seed = 0;
+        if (*k == 'S')
+            if (auto why = seedProblem(a, seed)) return shown + " " + *why;
+        if (*k == 'C')
+            if (auto why = characterProblem(a, n)) return shown + " " + *why;
+        if (*k == 'n' && !parseDouble(a, d)) return "not a number: " + shown;
         const bool wait = std::string(form.name) == "wait";
-        if (*k == 'n' && wait && d < 0) return "negative time: " + a;
-        if (*k == 'n' && wait && d > kMaxWaitSeconds) return "longer than an hour: " + a;
+        if (*k == 'n' && wait && d < 0) return "negative time: " + shown;
+        if (*k == 'n' && wait && d > kMaxWaitSeconds) return "longer than an hour: " + shown;
         if ((*k == 'i' || *k == 'p' || *k == 'z') && !parseInt(a, n))
-            return "not a whole number: " + a;
-        if (*k == 'i' && n < 0) return "negative number: " + a;
+            return "not a whole number: " + shown;
+        if (*k == 'i' && n < 0) return "negative number: " + shown;
         if (*k == 'i' && std::string(form.name) == "frames" && n > kMaxFrames)
-            return "more than an hour of frames: " + a;
-        if (*k == 'p' && n < 1) return "must be 1 or more: " + a;
+            return "more than an hour of frames: " + shown;
+        if (*k == 'p' && n < 1) return "must be 1 or more: " + shown;
         ++i;
     }
     if (i < args.size()) return "too many arguments";
@@ -184,7 +193,7 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
     int number = 0;
     auto fail = [&](const std::string& why, const std::string& text) {
         error.line = number;
-        error.message = "line " + std::to_string(number) + ": " + why + ": " + text;
+        error.message = "line " + std::to_string(number) + ": " + why + ": " + quoted(text);
     };
     while (std::getline(in, line)) {
         ++number;
@@ -197,7 +206,7 @@ std::optional<std::vector<Command>> parseScript(const std::string& source, Scrip
         if (words->empty()) continue;
         Command c;
         c.line = number;
-        c.text = line;
+        c.text = quoted(line);
         const Form* form = matchForm(*words, c.name);
         if (!form) {
             fail("unknown command", line);

@@ -14,7 +14,7 @@ struct Command {
     std::string name;
     // The arguments after the keywords, as written (quotes removed).
     std::vector<std::string> args;
-    std::string text;  // the line as written, for messages
+    std::string text;  // the line as messages show it: escaped, at most 80 characters
 
     double number(size_t i) const;
     int integer(size_t i) const;

@@ -9,6 +9,7 @@
 #include "driver/HostCommand.h"
 #include "driver/NodeDump.h"
 #include "driver/NodeQuery.h"
+#include "driver/Quote.h"
 #include "driver/Session.h"
 #include "engine/scene/Node.h"
 
@@ -147,28 +148,34 @@ const std::map<std::string, Runner>& runners() {
     return table;
 }
 
-std::string where(const Command& c) { return "line " + std::to_string(c.line) + ": " + c.text; }
+// "line N: LINE: WHY". The line is already quoted short; what went wrong may hold a word of
+// the script too (a file name, an argument), so it is escaped and cut as well.
+std::string where(const Command& c, const std::string& why) {
+    constexpr size_t kWhyMax = 240;
+    return "line " + std::to_string(c.line) + ": " + c.text + ": " + quoted(why, kWhyMax);
+}
 
 }  // namespace
 
 RunResult checkScript(const std::vector<Command>& script) {
     for (const Command& c : script)
         if (c.name == "host")
-            if (auto why = checkHostCommand(c)) return {2, where(c) + ": " + *why};
+            if (auto why = checkHostCommand(c)) return {2, where(c, *why)};
     return {};
 }
 
 RunResult runScript(const std::vector<Command>& script, Session& session, EventLog& log) {
     Context context{session, log};
     for (const Command& c : script) {
+        if (log.failed()) return {2, log.failure()};
         if (c.name.rfind("expect ", 0) == 0) {
-            if (auto seen = checkExpectation(c, log)) return {1, where(c) + ": " + *seen};
+            if (auto seen = checkExpectation(c, log)) return {1, where(c, *seen)};
             continue;
         }
         auto it = runners().find(c.name);
-        if (it == runners().end()) return {2, where(c) + ": cannot run this command"};
+        if (it == runners().end()) return {2, where(c, "cannot run this command")};
         if (auto outcome = it->second(c, context)) {
-            outcome->message = where(c) + ": " + outcome->message;
+            outcome->message = where(c, outcome->message);
             return *outcome;
         }
     }

@@ -17,7 +17,7 @@ struct RunResult {
 
 // Checks what parsing cannot know (host callbacks and their arguments). Status 2 on a bad line.
 RunResult checkScript(const std::vector<Command>& script);
-// Stops at the first failing line.
+// Stops at the first failing line, or with status 2 once the log cannot be written.
 RunResult runScript(const std::vector<Command>& script, Session& session, EventLog& log);
 
 }  // namespace driver

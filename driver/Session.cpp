@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "app/Lifecycle.h"
 #include "bridge/HostCallbacks.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/Random.h"
@@ -17,7 +18,6 @@
 #include "engine/store/FileStore.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/texture/TextureCache.h"
 #include "screens/Screens.h"
 
 namespace driver {
@@ -63,7 +63,7 @@ void Session::frame() {
 }
 
 void Session::frames(long n) {
-    for (long i = 0; i < n; ++i) frame();
+    for (long i = 0; i < n && !(stop_ && stop_()); ++i) frame();
 }
 
 void Session::wait(double seconds) {

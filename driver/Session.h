@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/Options.h"
 #include "engine/base/Geometry.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/render/Compositor.h"
@@ -35,8 +34,9 @@ class Session {
     bool started() const { return started_; }
     bool rendering() const { return render_; }
 
-    void frame();  // one frame, drawn unless rendering is off
-    void frames(long n);
+    void frame();         // one frame, drawn unless rendering is off
+    void frames(long n);  // stops early once the check given to `stopWhen` says so
+    void stopWhen(std::function<bool()> check) { stop_ = std::move(check); }
     void wait(double seconds);  // rounded up to whole frames
     // Wall-clock seconds the last frame took (step and draw).
     double lastFrameSeconds() const { return lastFrameSeconds_; }
@@ -68,6 +68,7 @@ class Session {
     bool render_ = true;
     double lastFrameSeconds_ = 0;
     std::function<void()> beforeFrame_, afterFrame_;
+    std::function<bool()> stop_;
     engine::Compositor compositor_;
     engine::Surface surface_;
 };

@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/ParticleFile.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/texture/TextureCache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();

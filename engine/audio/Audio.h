@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects and music volume. The front end clamps volumes to 0..1, traces every call
 // ("sound" and "audio" events) and forwards to a backend (AudioBackend.h): silence (headless
-// runs, hosts), the recorder (tests) or the desktop's device output.
+// runs, a host without sound), the recorder (tests), a JVM host's sound (HostAudio.h) or the
+// desktop's device output.
 #include <memory>
 #include <string>
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a sound output does for the game's audio front end (engine/audio/Audio.h). A new output is
 // a new file beside this one: SilentAudio.h plays nothing, RecordingAudio.h remembers every call
-// (tests); the desktop's device output lives with the desktop runner.
+// (tests), HostAudio.h hands every call to a JVM host; the desktop's device output lives with the
+// desktop runner.
 #include <string>
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/base/Random.h"
 
+#include <chrono>
+#include <exception>
 #include <random>
 
 namespace engine {
@@ -11,6 +13,16 @@ std::mt19937& source() {
 }  // namespace
 
 void seedRandom(uint32_t seed) { source().seed(seed); }
+
+uint32_t entropySeed() {
+    try {
+        return std::random_device{}();
+    } catch (const std::exception&) {
+        // No entropy device: the clock still makes launches differ.
+        auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        return uint32_t(now) ^ uint32_t(uint64_t(now) >> 32);
+    }
+}
 
 uint32_t random32() { return uint32_t(source()()); }
 

@@ -111,6 +111,36 @@ StaticMethod findStaticMethod(const char* classPath, const char* name, const cha
     return StaticMethod(e, cls, id);
 }
 
+GlobalClass::GlobalClass(const char* classPath) {
+    JNIEnv* e = env();
+    if (!e) return;
+    jclass local = e->FindClass(classPath);
+    if (clearException(e) || !local) {
+        if (local) e->DeleteLocalRef(local);
+        return;
+    }
+    cls_ = static_cast<jclass>(e->NewGlobalRef(local));
+    e->DeleteLocalRef(local);
+    clearException(e);
+}
+
+// Only from a thread the VM knows: at process exit (a static's destructor) attaching a thread
+// could block, and the reference goes with the process anyway.
+GlobalClass::~GlobalClass() {
+    JavaVM* vm = g_vm.load();
+    void* e = nullptr;
+    if (cls_ && vm && vm->GetEnv(&e, JNI_VERSION_1_6) == JNI_OK)
+        static_cast<JNIEnv*>(e)->DeleteGlobalRef(cls_);
+}
+
+jmethodID GlobalClass::staticMethod(const char* name, const char* signature) const {
+    JNIEnv* e = env();
+    if (!e || !cls_) return nullptr;
+    jmethodID id = e->GetStaticMethodID(cls_, name, signature);
+    if (clearException(e)) return nullptr;
+    return id;
+}
+
 std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());

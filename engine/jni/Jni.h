@@ -36,6 +36,25 @@ struct StaticMethod {
 // Looks the method up by class path ("a/b/C"), name and signature. A missing class or method
 // gives an empty result and clears the Java exception the lookup raised.
 StaticMethod findStaticMethod(const char* classPath, const char* name, const char* signature);
+// A class kept for as long as this lives (a global reference), for a backend that calls the
+// host often: its method ids stay valid, and any thread may use it, also one whose class loader
+// would not find the host's classes.
+class GlobalClass {
+  public:
+    GlobalClass() = default;
+    // A missing class gives an empty one and clears the exception the lookup raised.
+    explicit GlobalClass(const char* classPath);
+    GlobalClass(const GlobalClass&) = delete;
+    GlobalClass& operator=(const GlobalClass&) = delete;
+    ~GlobalClass();
+    jclass get() const { return cls_; }
+    explicit operator bool() const { return cls_ != nullptr; }
+    // The static method's id, or null (exception cleared) when the class lacks it.
+    jmethodID staticMethod(const char* name, const char* signature) const;
+
+  private:
+    jclass cls_ = nullptr;
+};
 // Clears a pending Java exception (a host method that threw); true if there was one.
 bool clearException(JNIEnv* env);
 

@@ -137,6 +137,10 @@ Compositor::DamageCheck Compositor::damageCheck() { return checked; }
 struct Compositor::Impl {
     bool tracking = true;
     long drawnPixels = 0;
+    std::vector<PixelBox> drawnBoxes;
+    void drewWhole(const Surface& surface) {
+        drawnBoxes.assign(1, {0, 0, surface.width, surface.height});
+    }
     // What the surface holds, when it holds a frame this compositor drew of the running scene.
     bool valid = false;
     const uint32_t* pixels = nullptr;
@@ -442,6 +446,8 @@ void Compositor::setTwoThreadsFrom(int64_t pixels) { Impl::splitFrom = pixels; }
 
 long Compositor::lastDrawnPixels() const { return impl_->drawnPixels; }
 
+const std::vector<PixelBox>& Compositor::lastDrawnBoxes() const { return impl_->drawnBoxes; }
+
 void Compositor::renderFrame(Surface& surface) {
     Impl& s = *impl_;
     s.drawnPixels = long(surface.width) * surface.height;
@@ -451,6 +457,7 @@ void Compositor::renderFrame(Surface& surface) {
     if (ensureSize(surface, int(size.width), int(size.height))) s.valid = false;
     PixmanPainter painter(surface.pixels.data(), surface.width, surface.height);
     const AffineTransform design = exactFit(director.windowSize(), size);
+    s.drewWhole(surface);
 
     if (director.inTransition()) {
         // Every pixel changes while a transition runs.
@@ -483,6 +490,7 @@ void Compositor::renderFrame(Surface& surface) {
                              s.sceneId == sceneId;
     if (sameSurface && s.changesSeen == drawChanges()) {
         s.drawnPixels = 0;
+        s.drawnBoxes.clear();
         if (checking) checkFrame(surface, scene, design);
         TintCache::shared().endFrame();
         return;  // nothing changed: the surface already shows this frame
@@ -508,6 +516,10 @@ void Compositor::renderFrame(Surface& surface) {
             s.drawnPixels += long(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
         const long all = long(surface.width) * surface.height;
         const size_t held = s.refreshBackdrop(s.backdropHeld(), s.drawnPixels * 4 >= all);
+        // Drawn whole or not, only the damage can differ from what the surface held.
+        s.drawnBoxes.clear();
+        for (int i = 0; i < n; ++i)
+            s.drawnBoxes.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
         if (s.drawnPixels * 2 > all) {
             // Mostly changed: drawing it whole costs less than clipping to many pieces.
             s.drawnPixels = all;

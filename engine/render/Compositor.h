@@ -44,6 +44,11 @@ class Compositor {
     static constexpr int64_t kTwoThreadsFrom = 400'000;  // the default
     // Pixels the last renderFrame drew (0 when nothing had changed).
     long lastDrawnPixels() const;
+    // Where the last renderFrame may have changed the surface, in boxes that do not overlap:
+    // the damage (even when that was drawn as a whole frame), the whole surface when it held
+    // no earlier frame of the scene or a transition runs, none when nothing had changed.
+    // Outside them the surface holds what it held before.
+    const std::vector<PixelBox>& lastDrawnBoxes() const;
 
     // A check for tests: every frame drawn by any compositor is drawn whole a second time,
     // and frames whose pixels differ are counted.

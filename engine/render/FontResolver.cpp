@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
+#include <vector>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Log.h"
-#include "engine/texture/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -23,19 +25,30 @@ bool sameFamily(std::string a, std::string b) {
     return a == b;
 }
 
+// An open face; one from the assets keeps the file's bytes, which FreeType reads from.
+struct OpenFace {
+    FT_Face face = nullptr;
+    std::vector<uint8_t> bytes;
+};
+
 struct FontState {
     FT_Library library = nullptr;
     std::map<std::string, ResolvedFont> resolved;
-    std::map<std::pair<std::string, int>, FT_Face> faces;
+    // by (from the assets, file, index): an asset name and an installed file never mix
+    std::map<std::tuple<bool, std::string, int>, OpenFace> faces;
     std::set<std::string> reportedFallbacks;
 
     FontState() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
     }
     ~FontState() {
-        for (auto& [key, face] : faces)
-            if (face) FT_Done_Face(face);
+        closeFaces();
         if (library) FT_Done_FreeType(library);
+    }
+    void closeFaces() {
+        for (auto& [key, open] : faces)
+            if (open.face) FT_Done_Face(open.face);
+        faces.clear();
     }
 };
 
@@ -44,12 +57,30 @@ FontState& state() {
     return fonts;
 }
 
-std::filesystem::path assetFont(const std::string& name) {
-    for (const char* suffix : {"", ".ttf", ".TTF"}) {
-        std::filesystem::path path = findAsset(name + suffix);
-        if (!path.empty()) return path;
-    }
+// The asset name of a TTF among the assets, or empty.
+std::string assetFont(const std::string& name) {
+    for (const char* suffix : {"", ".ttf", ".TTF"})
+        if (assetExists(name + suffix)) return name + suffix;
     return {};
+}
+
+OpenFace openFace(FT_Library library, const ResolvedFont& font) {
+    OpenFace open;
+    FT_Error status = 1;
+    if (font.fromAssets) {
+        if (auto bytes = readAsset(font.file.string())) {
+            open.bytes = std::move(*bytes);
+            status = FT_New_Memory_Face(library, open.bytes.data(), FT_Long(open.bytes.size()),
+                                        font.index, &open.face);
+        }
+    } else {
+        status = FT_New_Face(library, font.file.c_str(), font.index, &open.face);
+    }
+    if (status != 0) {
+        ENGINE_LOG_WARN("fonts", "cannot open font file %s", font.file.c_str());
+        open = {};
+    }
+    return open;
 }
 
 // The installed font for `family`; `exact` tells whether fontconfig found that family itself
@@ -82,7 +113,7 @@ ResolvedFont matchFamily(const std::string& family, bool& exact) {
 }
 
 ResolvedFont resolveUncached(const std::string& name) {
-    if (std::filesystem::path path = assetFont(name); !path.empty()) return {path, 0, true, false};
+    if (std::string file = assetFont(name); !file.empty()) return {file, 0, true, false};
     bool exact = false;
     ResolvedFont font = matchFamily(name, exact);
     if (exact && !font.file.empty()) return font;
@@ -113,23 +144,16 @@ FT_Face fontFace(const std::string& name) {
     if (!fonts.library) return nullptr;
     const ResolvedFont font = resolveFont(name);
     if (font.file.empty()) return nullptr;
-    const auto key = std::make_pair(font.file.string(), font.index);
+    const auto key = std::make_tuple(font.fromAssets, font.file.string(), font.index);
     auto found = fonts.faces.find(key);
-    if (found != fonts.faces.end()) return found->second;
-    FT_Face face = nullptr;
-    if (FT_New_Face(fonts.library, key.first.c_str(), font.index, &face) != 0) {
-        ENGINE_LOG_WARN("fonts", "cannot open font file %s", key.first.c_str());
-        face = nullptr;
-    }
-    fonts.faces.emplace(key, face);
-    return face;
+    if (found == fonts.faces.end())
+        found = fonts.faces.emplace(key, openFace(fonts.library, font)).first;
+    return found->second.face;
 }
 
 void resetFonts() {
     FontState& fonts = state();
-    for (auto& [key, face] : fonts.faces)
-        if (face) FT_Done_Face(face);
-    fonts.faces.clear();
+    fonts.closeFaces();
     fonts.resolved.clear();
     fonts.reportedFallbacks.clear();
 }

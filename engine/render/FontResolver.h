@@ -1,6 +1,7 @@
 #pragma once
 // Font names to FreeType faces. A name is first looked up as a TTF among the assets ("CHUBBY"
-// tries "CHUBBY", "CHUBBY.ttf", "CHUBBY.TTF"), then as a system family through fontconfig.
+// tries "CHUBBY", "CHUBBY.ttf", "CHUBBY.TTF"; read through the asset source, so a host's package
+// serves them too), then as a system family through fontconfig.
 // A family that is not installed falls back to DejaVu Sans, logged once per family.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,7 +12,7 @@
 namespace engine {
 
 struct ResolvedFont {
-    std::filesystem::path file;
+    std::filesystem::path file;  // an asset name when `fromAssets`, else an installed file
     int index = 0;
     bool fromAssets = false;
     bool fallback = false;  // the family asked for is not installed

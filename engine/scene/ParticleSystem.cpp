@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <vector>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
@@ -48,12 +47,6 @@ Texture* defaultDot() {
         return RefPtr<Texture>(Texture::create(n, n, std::move(pixels), "particle dot"));
     }();
     return dot.get();
-}
-
-std::optional<std::string> readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -133,15 +126,15 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
     system->autorelease();
     system->file_ = plistFile;
-    const std::filesystem::path path = findAsset(plistFile);
-    const std::optional<std::string> text = path.empty() ? std::nullopt : readText(path);
-    if (!text) {
+    const std::optional<std::vector<uint8_t>> bytes = readAsset(plistFile);
+    if (!bytes) {
         ENGINE_LOG_WARN("particles", "%s: no such file; the effect stays empty", plistFile.c_str());
         traceMissingAsset(plistFile);
         return system;
     }
     std::string error;
-    std::optional<ParticleConfig> config = parseParticleFile(*text, &error);
+    std::optional<ParticleConfig> config = parseParticleFile(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
     if (!config) {
         ENGINE_LOG_WARN("particles", "%s: %s; the effect stays empty", plistFile.c_str(),
                         error.c_str());
@@ -153,7 +146,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 
     // The named file wins; the embedded image stands in when the file is not there.
     const std::string& textureFile = s.config.textureFile;
-    if (!textureFile.empty() && !findAsset(textureFile).empty()) {
+    if (!textureFile.empty() && assetExists(textureFile)) {
         system->setTexture(textureFile);
     } else if (!s.config.textureData.empty()) {
         std::string why;

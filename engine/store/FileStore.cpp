@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/base/FileRead.h"
 #include "engine/base/Log.h"
 
 // File layout: one object per key that keeps the type, so a float 1.0 reads back as a float:
@@ -104,25 +105,41 @@ std::optional<std::string> notARegularFile(const fs::path& path) {
     }
 }
 
-// Whole file, or nothing when it cannot be read. Opened without blocking and checked once open,
-// so a pipe or device put there meanwhile is never waited on.
-std::optional<std::string> readText(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::string text;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        text.append(buffer, size_t(n));
+// Deeper than `limit` arrays and objects, outside strings. A store is two deep; asked before
+// parsing, so a file of nothing but "[" is turned away without building anything.
+bool deeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
-    ::close(fd);
-    if (!ok) return std::nullopt;
-    return text;
+    return false;
+}
+
+// Whether this run may replace `path`: its mode must give someone write access and the system
+// must let us write. The mode is asked too, since root may write anything: a file or folder
+// its owner made read-only is left so, whoever runs the game.
+bool writable(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+           ::access(path.c_str(), W_OK) == 0;
+}
+
+fs::path folderOf(const fs::path& file) {
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
 // Opens a fresh temporary file for writing, never through a link or into a pipe or device
@@ -136,11 +153,13 @@ int openTemporary(const fs::path& temp) {
         }
         ::unlink(temp.c_str());  // left by an interrupted flush
     }
-    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Private until it is given the old file's mode: a new store is the player's alone.
+    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 // The entries, or nothing when the text is not a store file.
 std::optional<std::unordered_map<std::string, StoreValue>> parse(const std::string& text) {
+    if (deeperThan(text, FileStore::kMaxDepth)) return std::nullopt;
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     std::unordered_map<std::string, StoreValue> entries;
@@ -186,10 +205,22 @@ bool syncDirectory(const fs::path& directory) {
 std::optional<std::string> FileStore::unusable(const fs::path& file) {
     if (auto kind = notARegularFile(file))
         return file.string() + " is " + *kind + ", not a store file";
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        if (::access(file.c_str(), R_OK) != 0) return file.string() + ": " + errorText(errno);
+        if (size_t(info.st_size) > kMaxBytes)
+            return file.string() + " is larger than " + sizeText(kMaxBytes) +
+                   ", the most a store file holds";
+        return std::nullopt;
+    }
+    if (errno != ENOENT) return file.string() + ": " + errorText(errno);
     std::error_code ec;
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    if (!fs::is_directory(folder, ec))
-        return "no folder " + folder.string() + " for the store file";
+    const fs::path folder = folderOf(file);
+    if (!fs::is_directory(folder, ec)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return folder.string() + ": " + errorText(ec.value());
+        return file.string() + ": its folder " + folder.string() + " does not exist";
+    }
     return std::nullopt;
 }
 
@@ -197,8 +228,8 @@ FileStore::FileStore(fs::path file) : file_(std::move(file)) {
     std::error_code ec;
     if (auto kind = notARegularFile(file_)) {
         memoryOnly_ = true;
-        ENGINE_LOG_WARN(kTag, "%s is %s, not a store file; settings are kept in memory only",
-                        file_.c_str(), kind->c_str());
+        warn(file_.string() + " is " + *kind +
+             ", not a store file; settings are kept in memory only");
         return;
     }
     // Through a link, the file it names is the store: replacing the link would cut it off.
@@ -206,9 +237,37 @@ FileStore::FileStore(fs::path file) : file_(std::move(file)) {
         const fs::path target = fs::canonical(file_, ec);
         if (!ec) file_ = target;
     }
-    if (!fs::exists(fs::symlink_status(file_, ec))) return;  // first start: empty store
-    const auto text = readText(file_);
-    auto entries = text ? parse(*text) : std::nullopt;
+    const bool exists = fs::exists(fs::symlink_status(file_, ec));
+    // Replacing needs a temporary file beside it and a rename in its folder.
+    const bool folderWritable = writable(folderOf(file_));
+    if (!exists) {
+        if (!folderWritable) {
+            memoryOnly_ = true;
+            warn("cannot create " + file_.string() +
+                 ": its folder is read-only; settings are kept in memory only");
+        }
+        return;  // first start: empty store
+    }
+    const bool fileReadOnly = !writable(file_);
+    const FileText read = readBounded(file_, kMaxBytes, true);
+    if (!read.ok) {
+        // Too large to be a store, or unreadable: not ours to move or replace.
+        memoryOnly_ = true;
+        warn((read.tooLarge ? file_.string() + " is " + read.error
+                            : "cannot read " + file_.string() + " (" + read.error + ")") +
+             "; it is left as it is and settings are kept in memory only");
+        return;
+    }
+    auto entries = parse(read.text);
+    const std::string what = "not a valid store file";
+    if (fileReadOnly || !folderWritable) {
+        memoryOnly_ = true;
+        if (entries) entries_ = std::move(*entries);
+        warn(file_.string() + (fileReadOnly ? " is read-only" : ": its folder is read-only") +
+             (entries ? "" : " and it is " + what + ", so the store starts empty") +
+             "; it is left as it is and this run's settings are kept in memory only");
+        return;
+    }
     if (entries) {
         entries_ = std::move(*entries);
         return;
@@ -217,13 +276,28 @@ FileStore::FileStore(fs::path file) : file_(std::move(file)) {
     const fs::path aside = firstFreeCorruptName(file_);
     fs::rename(file_, aside, ec);
     if (ec) {
-        ENGINE_LOG_WARN(kTag, "%s is not a valid store file and could not be moved aside (%s)",
-                        file_.c_str(), ec.message().c_str());
+        memoryOnly_ = true;
+        warn(file_.string() + " is " + what + " and could not be moved aside (" + ec.message() +
+             "); settings are kept in memory only");
         return;
     }
     corruptCopy_ = aside;
-    ENGINE_LOG_WARN(kTag, "%s is not a valid store file; kept as %s, starting empty", file_.c_str(),
-                    aside.c_str());
+    warn(file_.string() + " is " + what + "; kept as " + aside.string() + ", starting empty");
+}
+
+FileStore::~FileStore() {
+    if (repeats_ > 0) ENGINE_LOG_WARN(kTag, "%d more times: %s", repeats_, lastWarning_.c_str());
+}
+
+void FileStore::warn(const std::string& text) {
+    if (text == lastWarning_) {
+        ++repeats_;
+        return;
+    }
+    if (repeats_ > 0) ENGINE_LOG_WARN(kTag, "%d more times: %s", repeats_, lastWarning_.c_str());
+    ENGINE_LOG_WARN(kTag, "%s", text.c_str());
+    lastWarning_ = text;
+    repeats_ = 0;
 }
 
 std::optional<StoreValue> FileStore::get(const std::string& key) {
@@ -254,11 +328,15 @@ void FileStore::set(const std::string& key, const StoreValue& value) {
     dirty_ = true;
 }
 
+void FileStore::endBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) flush();
+}
+
 void FileStore::flush() {
-    if (!dirty_ || memoryOnly_) return;
+    if (!dirty_ || memoryOnly_ || batchDepth_ > 0) return;
     // Something may have taken the file's place since the start.
     if (auto kind = notARegularFile(file_)) {
-        ENGINE_LOG_WARN(kTag, "%s is now %s; not replaced", file_.c_str(), kind->c_str());
+        warn(file_.string() + " is now " + *kind + "; not replaced");
         return;
     }
     json document = json::object();
@@ -269,25 +347,33 @@ void FileStore::flush() {
     temp += ".tmp";
     const int fd = openTemporary(temp);
     if (fd < 0) {
-        ENGINE_LOG_WARN(kTag, "cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        warn("cannot write " + temp.string() + ": " + errorText(errno));
         return;  // still dirty: the next flush tries again
     }
+    // The new file takes the old one's mode and owner, so a save never widens who may read it.
+    struct stat old {};
+    if (::stat(file_.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 0777);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Only root may give a file away; anyone else's new file is their own.
+        }
+    }
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        ENGINE_LOG_WARN(kTag, "cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        warn("cannot write " + temp.string() + ": " + errorText(written ? errno : writeError));
         ::unlink(temp.c_str());
         return;
     }
     if (crashBeforeRename_) return;  // as if the process died here
     if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        ENGINE_LOG_WARN(kTag, "cannot replace %s: %s", file_.c_str(), std::strerror(errno));
+        warn("cannot replace " + file_.string() + ": " + errorText(errno));
         ::unlink(temp.c_str());
         return;
     }
     // Make the rename itself durable.
-    if (!syncDirectory(file_.parent_path()))
-        ENGINE_LOG_WARN(kTag, "cannot sync the folder of %s", file_.c_str());
+    if (!syncDirectory(file_.parent_path())) warn("cannot sync the folder of " + file_.string());
     dirty_ = false;
 }
 

@@ -25,6 +25,19 @@ class KeyValueStore {
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
     void flush();
+    // While a batch is open, each flush is traced and reaches the backend as always; a backend
+    // that may (a file) saves once, when the outermost batch closes: a start that writes and
+    // flushes six settings rewrites the file once (see StoreBackend::beginBatch).
+    class Batch {
+      public:
+        explicit Batch(KeyValueStore& store) : store_(store) { store_.backend().beginBatch(); }
+        ~Batch() { store_.backend().endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        KeyValueStore& store_;
+    };
     // Every key, when the backend can list them.
     std::optional<std::vector<std::string>> keys() { return backend_->keys(); }
 

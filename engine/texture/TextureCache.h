@@ -1,7 +1,7 @@
 #pragma once
-// One texture per file name, looked up in the asset folder. A file that is missing, cannot be
-// decoded or is too large gives an empty texture (reported once), never a failure.
-#include <filesystem>
+// One texture per file name, read from the assets (engine/assets/AssetSource.h). A file that is
+// missing, cannot be decoded or is too large gives an empty texture (reported once), never a
+// failure.
 #include <string>
 #include <unordered_map>
 
@@ -22,11 +22,5 @@ class TextureCache {
   private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
 };
-
-// Where images, sounds, particle files and fonts are found.
-void setAssetRoot(const std::filesystem::path& root);
-const std::filesystem::path& assetRoot();
-// The path of an asset by name, or empty when there is no such file.
-std::filesystem::path findAsset(const std::string& file);
 
 }  // namespace engine

@@ -173,6 +173,8 @@ bool BrushAndBath::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     }
     if (inside(soap, p) && !atMouth) {
         soapState = 1;
+        // Picked up while it still slides in: the finger has it now.
+        soap->stopAllActions();
         putBrushBack();
         clearMouthFoam();
         // A celebration already due is a timer, not an action: it still comes.
@@ -198,6 +200,7 @@ bool BrushAndBath::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     }
     if (inside(towel, p)) {
         towelState = 1;
+        towel->stopAllActions();
         putBrushBack();
         clearMouthFoam();
         Normal_Expression();

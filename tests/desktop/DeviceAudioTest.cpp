@@ -12,7 +12,7 @@
 #include "SoundFixtures.h"
 #include "TempFolder.h"
 #include "desktop/DeviceAudio.h"
-#include "engine/texture/TextureCache.h"
+#include "engine/assets/AssetSource.h"
 
 namespace desktop {
 namespace {

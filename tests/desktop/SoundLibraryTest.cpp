@@ -7,8 +7,8 @@
 #include "SoundFixtures.h"
 #include "TempFolder.h"
 #include "desktop/SoundLibrary.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Trace.h"
-#include "engine/texture/TextureCache.h"
 
 namespace desktop {
 namespace {

@@ -44,22 +44,37 @@ TEST_F(DamageTest, TourFramesAreFullRedraws) {
     EXPECT_EQ(check.mismatches, 0) << check.first;
 }
 
-TEST_F(DamageTest, DrawnMonkeyFramesAreFullRedraws) {
+// A drawn monkey run of `events` at a surface of `size`; its faults' report in `err`.
+driver::MonkeyReport drawnMonkey(uint32_t seed, long events, engine::Size size, std::string& err) {
     driver::SessionSetup setup;
     setup.assets = MAPLEDAY_ASSETS_DIR;
     setup.render = true;
-    setup.size = {900, 500};  // not the design size: every draw is scaled, unevenly
+    setup.size = size;
     driver::EventLog log;
     driver::Session session(setup);
-    ASSERT_TRUE(session.started());
-    std::ostringstream out, err;
+    if (!session.started()) {
+        err = "the game did not start";
+        driver::MonkeyReport none;
+        none.faults = 1;
+        return none;
+    }
+    std::ostringstream out, errors;
     // Pixels are the question here, not time: every frame is drawn twice, and under the
     // sanitizers a frame may take seconds.
     driver::MonkeyLimits limits;
     limits.slowFrameSeconds = 120;
     limits.hangSeconds = 300;
-    const driver::MonkeyReport report = driver::runMonkey(session, log, 11, 300, out, err, limits);
-    EXPECT_EQ(report.faults, 0) << err.str();
+    const driver::MonkeyReport report =
+        driver::runMonkey(session, log, seed, events, out, errors, limits);
+    err = errors.str();
+    return report;
+}
+
+TEST_F(DamageTest, DrawnMonkeyFramesAreFullRedraws) {
+    std::string err;
+    // not the design size: every draw is scaled, unevenly
+    const driver::MonkeyReport report = drawnMonkey(11, 300, {900, 500}, err);
+    EXPECT_EQ(report.faults, 0) << err;
     EXPECT_GT(report.screens.size(), 2u);
     const auto check = engine::Compositor::damageCheck();
     EXPECT_GT(check.frames, 300);
@@ -116,23 +131,13 @@ TEST(TwoThreads, DrawTheSamePixelsAsOne) {
     engine::setMinimumLogLevel(engine::LogLevel::Error);
     engine::Compositor::setTwoThreadsFrom(0);
     engine::Compositor::checkAgainstFullRedraw(true);
-    driver::SessionSetup setup;
-    setup.assets = MAPLEDAY_ASSETS_DIR;
-    setup.render = true;
+    std::string err;
     // small (ThreadSanitizer watches every pixel), and not the design size: draws are scaled
-    setup.size = {256, 160};
-    driver::EventLog log;
-    driver::Session session(setup);
-    ASSERT_TRUE(session.started());
-    std::ostringstream out, err;
-    driver::MonkeyLimits limits;
-    limits.slowFrameSeconds = 120;
-    limits.hangSeconds = 300;
-    const driver::MonkeyReport report = driver::runMonkey(session, log, 5, 80, out, err, limits);
+    const driver::MonkeyReport report = drawnMonkey(5, 80, {256, 160}, err);
     const auto check = engine::Compositor::damageCheck();
     engine::Compositor::checkAgainstFullRedraw(false);
     engine::Compositor::setTwoThreadsFrom(engine::Compositor::kTwoThreadsFrom);
-    EXPECT_EQ(report.faults, 0) << err.str();
+    EXPECT_EQ(report.faults, 0) << err;
     EXPECT_GT(check.frames, 50);
     EXPECT_EQ(check.mismatches, 0) << check.first;
 }

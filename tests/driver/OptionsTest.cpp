@@ -9,8 +9,8 @@ TEST(Options, DefaultsMatchTheContract) {
     std::string error;
     auto o = driver::parseOptions({"--headless"}, error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(o->seed, 1u);
-    EXPECT_EQ(o->character, 1);
+    EXPECT_FALSE(o->seed) << "1 unless the script names one";
+    EXPECT_FALSE(o->character) << "1 unless the script names one";
     EXPECT_EQ(o->size, engine::Size(1024, 768));
     EXPECT_TRUE(o->render);
     EXPECT_EQ(o->monkey, 0);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/texture/ImageDecoder.h"
-#include "engine/texture/TextureCache.h"
 
 class TestScreen : public engine::Layer {
   public:

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"

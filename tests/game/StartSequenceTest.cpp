@@ -83,6 +83,27 @@ TEST_F(StartSequenceTest, FirstStartWithAnEmptyStore) {
     for (size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(ops[i], i % 2 ? "flush" : "set") << i;
 }
 
+// The backend behind the store, noting its calls: "(" a batch opens, "f" a flush, ")" it closes.
+struct NotingCalls : engine::MemoryStore {
+    std::string* calls;
+    explicit NotingCalls(std::string* out) : calls(out) {}
+    void flush() override { *calls += 'f'; }
+    void beginBatch() override { *calls += '('; }
+    void endBatch() override { *calls += ')'; }
+};
+
+// Each write is flushed, as the host sees it, and all of the start's flushes (the flag reset's
+// too) fall in one batch, so a file backend rewrites the file once.
+TEST_F(StartSequenceTest, TheStartFlushesInOneBatch) {
+    std::string calls;
+    store().setBackend(std::make_unique<NotingCalls>(&calls));
+    store().setInt("SpineResetData", 1001);
+    store().setString("1000", "a");
+    ASSERT_TRUE(start());
+    expectStartEntries();
+    EXPECT_EQ(calls, "(fffffff)");
+}
+
 TEST_F(StartSequenceTest, EngineSettings) {
     ASSERT_TRUE(start());
     auto& d = engine::Director::instance();

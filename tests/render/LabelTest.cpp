@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/render/FontResolver.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/scene/Label.h"
-#include "engine/texture/TextureCache.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -180,7 +180,7 @@ TEST_F(LabelTest, TtfFilesAreFoundAmongTheAssetsByName) {
     const std::filesystem::path source = resolveFont(kFallbackFamily).file;
     std::filesystem::copy_file(source, root / "CHUBBY.ttf",
                                std::filesystem::copy_options::overwrite_existing);
-    const auto previous = assetRoot();
+    const auto previous = assetSource();
     setAssetRoot(root);
     const ResolvedFont font = resolveFont("CHUBBY");
     EXPECT_TRUE(font.fromAssets);
@@ -188,7 +188,7 @@ TEST_F(LabelTest, TtfFilesAreFoundAmongTheAssetsByName) {
     EXPECT_EQ(font.file.filename(), "CHUBBY.ttf");
     EXPECT_EQ(resolveFont("CHUBBY.ttf").file.filename(), "CHUBBY.ttf");
     EXPECT_GT(Label::create("Go", "CHUBBY", 24)->contentSize().width, 10);
-    setAssetRoot(previous);
+    setAssetSource(previous);
     std::filesystem::remove_all(root);
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "RenderTestSupport.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/ImageDecoder.h"
-#include "engine/texture/TextureCache.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -103,14 +103,14 @@ class ParticleTest : public RenderTest {
                ("mapleday_render_particles_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        previousRoot_ = assetRoot();
+        previousSource_ = assetSource();
         setAssetRoot(dir_);
         seedRandom(7);
         resetMissingAssets();
     }
     void TearDown() override {
         setTraceSink({});
-        setAssetRoot(previousRoot_);
+        setAssetSource(previousSource_);
         std::filesystem::remove_all(dir_);
         RenderTest::TearDown();
     }
@@ -131,7 +131,8 @@ class ParticleTest : public RenderTest {
         for (float t = 0; t < seconds; t += 1 / 60.f) system->update(1 / 60.f);
     }
 
-    std::filesystem::path dir_, previousRoot_;
+    std::filesystem::path dir_;
+    std::shared_ptr<AssetSource> previousSource_;
 };
 
 TEST_F(ParticleTest, ParsesAGravityEmitter) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -272,4 +273,169 @@ TEST(FileStore, TemporaryNameThatIsNotAFileIsNotWrittenInto) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(std::filesystem::exists(elsewhere));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+namespace {
+
+std::filesystem::perms modeOf(const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions();
+}
+
+// Warning lines of the store on standard error.
+long warningLines(const std::string& err) { return std::count(err.begin(), err.end(), '\n'); }
+
+}  // namespace
+
+// A save keeps who may read and write the file; a new store is the player's alone, or less
+// as the umask says.
+TEST(FileStore, SavingKeepsTheFilesMode) {
+    using std::filesystem::perms;
+    for (const perms mode : {perms(0600), perms(0640), perms(0644), perms(0660)}) {
+        SCOPED_TRACE(int(mode));
+        ScratchDir dir;
+        const auto file = dir / "store.json";
+        writeText(file, "{}");
+        std::filesystem::permissions(file, mode);
+        KeyValueStore store = openStore(file);
+        store.setInt("SpineIndex", 1);
+        store.flush();
+        EXPECT_EQ(modeOf(file), mode);
+        EXPECT_EQ(openStore(file).getInt("SpineIndex"), 1) << "and it was saved";
+    }
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(0)}) {
+        ScratchDir dir;
+        const mode_t old = ::umask(mask);
+        KeyValueStore store = openStore(dir / "new.json");
+        store.setInt("SpineIndex", 1);
+        store.flush();
+        ::umask(old);
+        EXPECT_EQ(modeOf(dir / "new.json"), perms(0600)) << "umask " << mask;
+    }
+}
+
+// A file or folder its owner made read-only is read and never replaced: one warning, and the
+// entries stay usable in memory. The mode is what counts, so this holds when run as root too.
+TEST(FileStore, ReadOnlyStoreIsReadAndNeverReplaced) {
+    using std::filesystem::perms;
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+        const char* says;
+    };
+    for (const Case c :
+         {Case{"file", false, "is read-only"}, Case{"folder", true, "its folder is read-only"}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const auto folder = dir / "in";
+        std::filesystem::create_directories(folder);
+        const auto file = folder / "store.json";
+        {
+            KeyValueStore store = openStore(file);
+            store.setInt("SpineIndex", 7);
+            store.flush();
+        }
+        const std::string before = readText(file);
+        std::filesystem::permissions(c.folderReadOnly ? folder : file,
+                                     perms(0444) | perms(c.folderReadOnly ? 0111 : 0));
+        ::testing::internal::CaptureStderr();
+        {
+            KeyValueStore store = openStore(file);
+            EXPECT_EQ(store.getInt("SpineIndex"), 7) << "the entries are read";
+            store.setInt("SpineIndex", 8);
+            store.flush();
+            store.flush();
+            EXPECT_EQ(store.getInt("SpineIndex"), 8) << "and kept in memory";
+            EXPECT_TRUE(fileBackend(store).memoryOnly());
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        std::filesystem::permissions(folder, perms(0755));
+        EXPECT_EQ(warningLines(err), 1) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(readText(file), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
+            << "nothing written or moved beside it";
+    }
+}
+
+// A file over the limit is never read (a front door refuses it); one nested deeper than a
+// store can be is turned away without building it, and kept aside as any corrupt file.
+TEST(FileStore, HugeAndDeepFilesAreTurnedAwayAtOnce) {
+    ScratchDir dir;
+    const auto huge = dir / "huge.json";
+    writeText(huge, "{}");
+    std::filesystem::resize_file(huge, FileStore::kMaxBytes + 1);  // sparse: no disk used
+    const auto why = FileStore::unusable(huge);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("larger than 16 MB"), std::string::npos) << *why;
+    ::testing::internal::CaptureStderr();
+    {
+        KeyValueStore store = openStore(huge);
+        store.setInt("SpineIndex", 1);
+        store.flush();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warningLines(err), 1) << err;
+    EXPECT_EQ(std::filesystem::file_size(huge), FileStore::kMaxBytes + 1) << "left as it was";
+    EXPECT_FALSE(std::filesystem::exists(dir / "huge.json.corrupt-1"));
+
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    const std::string nested =
+        "{\"a\": {\"type\": \"int\", \"value\": " + std::string(FileStore::kMaxDepth, '[') + "1" +
+        std::string(FileStore::kMaxDepth, ']') + "}}";
+    for (const std::string& text : {deep, nested}) {
+        writeText(dir / "deep.json", text);
+        ::testing::internal::CaptureStderr();
+        KeyValueStore store = openStore(dir / "deep.json");
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(fileBackend(store).corruptCopy().empty());
+        EXPECT_EQ(readText(fileBackend(store).corruptCopy()), text);
+        std::filesystem::remove(fileBackend(store).corruptCopy());
+    }
+}
+
+// A save that fails the same way each time (a full disk, here a folder at the temporary
+// name) warns once when it first happens and gives the count once, at the end.
+TEST(FileStore, TheSameWarningIsPrintedOnceWithACount) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "store.json.tmp");
+    ::testing::internal::CaptureStderr();
+    std::string during;
+    {
+        KeyValueStore store = openStore(dir / "store.json");
+        for (int i = 1; i <= 7; ++i) {
+            store.setInt("SpineIndex", i);
+            store.flush();
+        }
+        during = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::CaptureStderr();
+    }
+    const std::string after = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warningLines(during), 1) << during;
+    EXPECT_NE(during.find("store.json.tmp"), std::string::npos) << during;
+    EXPECT_EQ(warningLines(after), 1) << after;
+    EXPECT_NE(after.find("6 more times"), std::string::npos) << after;
+}
+
+// In a batch the file is saved once, when the outermost batch closes; a flush outside saves at
+// once again.
+TEST(FileStore, ABatchSavesOnceAtItsEnd) {
+    ScratchDir dir;
+    const auto file = dir / "store.json";
+    KeyValueStore store = openStore(file);
+    {
+        KeyValueStore::Batch outer(store);
+        {
+            KeyValueStore::Batch inner(store);
+            store.setInt("SpineIndex", 1);
+            store.flush();
+        }
+        store.setInt("SpineResetData", 1000);
+        store.flush();
+        EXPECT_FALSE(std::filesystem::exists(file)) << "not saved inside the batch";
+    }
+    EXPECT_EQ(openStore(file).getInt("SpineResetData"), 1000);
+    EXPECT_EQ(openStore(file).getInt("SpineIndex"), 1);
+    store.setInt("SpineIndex", 2);
+    store.flush();
+    EXPECT_EQ(openStore(file).getInt("SpineIndex"), 2);
 }

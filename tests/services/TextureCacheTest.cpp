@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/base/Ref.h"
 #include "engine/texture/ImageDecoder.h"
 #include "engine/texture/TextureCache.h"
@@ -14,7 +15,7 @@ using services_test::TraceRecorder;
 class TextureCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previousRoot_ = assetRoot();
+        previousSource_ = assetSource();
         std::filesystem::create_directories(dir_ / "assets");
         setAssetRoot(dir_ / "assets");
         resetMissingAssets();
@@ -27,11 +28,11 @@ class TextureCacheTest : public ::testing::Test {
     }
     void TearDown() override {
         AutoreleasePool::drain();
-        setAssetRoot(previousRoot_);
+        setAssetSource(previousSource_);
     }
 
     ScratchDir dir_;
-    std::filesystem::path previousRoot_;
+    std::shared_ptr<AssetSource> previousSource_;
     TextureCache cache_;
 };
 
@@ -66,11 +67,27 @@ TEST_F(TextureCacheTest, UnloadableNamesGiveEmptyTextureAndOneMissingTrace) {
     }
 }
 
-TEST_F(TextureCacheTest, FindAssetStaysInsideTheRoot) {
-    EXPECT_EQ(findAsset("a.png"), dir_ / "assets" / "a.png");
-    EXPECT_TRUE(findAsset("../outside.png").empty());
-    EXPECT_TRUE(findAsset((dir_ / "outside.png").string()).empty());
-    EXPECT_TRUE(findAsset("nothing.png").empty());
+TEST_F(TextureCacheTest, AssetReadsStayInsideTheRoot) {
+    EXPECT_TRUE(assetExists("a.png"));
+    ASSERT_TRUE(readAsset("a.png"));
+    EXPECT_EQ(readAsset("a.png")->size(), std::filesystem::file_size(dir_ / "assets" / "a.png"));
+    for (const std::string& name : std::initializer_list<std::string>{
+             "../outside.png", (dir_ / "outside.png").string(), "nothing.png", "", "."}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(assetExists(name));
+        EXPECT_FALSE(readAsset(name));
+    }
+}
+
+// A file past the bound is refused, not held (a sparse file: nothing is written to disk).
+TEST_F(TextureCacheTest, AssetsPastTheBoundReadAsMissing) {
+    const auto huge = dir_ / "assets" / "huge.png";
+    services_test::writeText(huge, "");
+    std::filesystem::resize_file(huge, kMaxAssetBytes + 1);
+    EXPECT_FALSE(readAsset("huge.png"));
+    std::filesystem::resize_file(huge, kMaxAssetBytes);
+    ASSERT_TRUE(readAsset("huge.png"));
+    EXPECT_EQ(readAsset("huge.png")->size(), kMaxAssetBytes);
 }
 
 TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyTexturesHeldElsewhere) {

@@ -2,7 +2,9 @@
 // globals, director state, demoClass operations, host traces and delivered input. Linked against
 // libmapleday.so itself, so it sees the very variables the host's callbacks fill.
 #include <jni.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -16,15 +18,19 @@
 #include "bridge/HostCallbacks.h"
 #include "bridge/HostState.h"
 #include "bridge/demoClass.h"
+#include "engine/assets/AssetSource.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Listeners.h"
 #include "engine/core/Platform.h"
 #include "engine/jni/Jni.h"
+#include "engine/render/Compositor.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "include/mapleday/host.h"
 
 namespace {
 
@@ -218,6 +224,56 @@ JNIEXPORT void JNICALL Java_mapleday_harness_Probe_setMusic(JNIEnv*, jclass, jin
     music = value;
 }
 
+// The current frame, drawn whole, as the driver's `shot` writes it.
+JNIEXPORT jboolean JNICALL Java_mapleday_harness_Probe_shot(JNIEnv* env, jclass, jstring path) {
+    bridge::GameLock lock;
+    engine::Compositor compositor;
+    engine::Surface surface;
+    compositor.renderFrame(surface);
+    return engine::writeScreenshot(surface, engine::jni::toUtf8(env, path)) ? JNI_TRUE : JNI_FALSE;
+}
+
+// One call of the game's audio front end: "play" (file; returns the id), "stopAllEffects",
+// "pauseAllEffects", "resumeAllEffects", "pauseMusic", "resumeMusic", "effectsVolume",
+// "musicVolume" (value).
+JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_sound(JNIEnv* env, jclass, jstring op,
+                                                         jstring file, jfloat value) {
+    bridge::GameLock lock;
+    auto& audio = engine::Director::instance().audio();
+    const std::string name = engine::jni::toUtf8(env, op);
+    if (name == "play") return audio.playEffect(engine::jni::toUtf8(env, file));
+    static const std::map<std::string, std::function<void(engine::Audio&, float)>> ops = {
+        {"stopAllEffects", [](engine::Audio& a, float) { a.stopAllEffects(); }},
+        {"pauseAllEffects", [](engine::Audio& a, float) { a.pauseAllEffects(); }},
+        {"resumeAllEffects", [](engine::Audio& a, float) { a.resumeAllEffects(); }},
+        {"pauseMusic", [](engine::Audio& a, float) { a.pauseMusic(); }},
+        {"resumeMusic", [](engine::Audio& a, float) { a.resumeMusic(); }},
+        {"effectsVolume", [](engine::Audio& a, float v) { a.setEffectsVolume(v); }},
+        {"musicVolume", [](engine::Audio& a, float v) { a.setMusicVolume(v); }},
+    };
+    if (auto it = ops.find(name); it != ops.end()) it->second(audio, value);
+    return -1;
+}
+
+// The size of an asset as the game reads it, or -1 when it reads as missing.
+JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_assetSize(JNIEnv* env, jclass, jstring name) {
+    bridge::GameLock lock;
+    auto bytes = engine::readAsset(engine::jni::toUtf8(env, name));
+    return bytes ? static_cast<jint>(bytes->size()) : -1;
+}
+
+// The next n draws of the game's random source, as the screens would take them.
+JNIEXPORT jintArray JNICALL Java_mapleday_harness_Probe_randomDraws(JNIEnv* env, jclass, jint n) {
+    std::vector<jint> draws;
+    {
+        bridge::GameLock lock;
+        for (jint i = 0; i < n; ++i) draws.push_back(static_cast<jint>(engine::random32()));
+    }
+    jintArray out = env->NewIntArray(n);
+    if (out) env->SetIntArrayRegion(out, 0, n, draws.data());
+    return out;
+}
+
 JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_readHostState(JNIEnv*, jclass) {
     size_t n = MoreAppPath.get().size() + MoreAppImgPath.get().size() + MoreAppImgUrl.get().size() +
                MoreAppBTNImgPath.get().size() + MoreAppBTNImgUrl.get().size() +
@@ -229,6 +285,56 @@ JNIEXPORT jint JNICALL Java_mapleday_harness_Probe_readHostState(JNIEnv*, jclass
     bridge::GameLock lock;  // host threads pause and resume the director
     n += engine::Director::instance().isPaused();
     return static_cast<jint>(n);
+}
+
+// What the library writes to standard error (its log) from captureLog to capturedLog.
+int g_savedStderr = -1;
+std::FILE* g_captured = nullptr;
+
+JNIEXPORT void JNICALL Java_mapleday_harness_Probe_captureLog(JNIEnv*, jclass) {
+    if (g_captured) return;
+    std::fflush(stderr);
+    g_captured = std::tmpfile();
+    if (!g_captured) return;
+    g_savedStderr = dup(2);
+    dup2(fileno(g_captured), 2);
+}
+
+JNIEXPORT jstring JNICALL Java_mapleday_harness_Probe_capturedLog(JNIEnv* env, jclass) {
+    std::string text;
+    if (g_captured) {
+        std::fflush(stderr);
+        dup2(g_savedStderr, 2);
+        close(g_savedStderr);
+        std::rewind(g_captured);
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, g_captured)) > 0;)
+            text.append(chunk, n);
+        std::fclose(g_captured);
+        g_captured = nullptr;
+    }
+    return engine::jni::newString(env, text);
+}
+
+// mapleday_draw_frame, as a host's own native code calls it, into a buffer of its own (none
+// with `noBuffer`); `changed` goes in and out as it is. Null when it refused.
+JNIEXPORT jbyteArray JNICALL Java_mapleday_harness_Probe_drawFrameNative(JNIEnv* env, jclass,
+                                                                         jint width, jint height,
+                                                                         jint stride,
+                                                                         jboolean noBuffer,
+                                                                         jintArray changed) {
+    static std::vector<uint8_t> pixels;  // one buffer, as a host's window would be
+    pixels.resize(size_t(std::max(stride, 0)) * size_t(std::max(height, 0)));
+    int box[4] = {};
+    env->GetIntArrayRegion(changed, 0, 4, reinterpret_cast<jint*>(box));
+    const bool drawn =
+        mapleday_draw_frame(noBuffer ? nullptr : pixels.data(), width, height, stride, box);
+    env->SetIntArrayRegion(changed, 0, 4, reinterpret_cast<const jint*>(box));
+    if (!drawn) return nullptr;
+    jbyteArray out = env->NewByteArray(jsize(pixels.size()));
+    env->SetByteArrayRegion(out, 0, jsize(pixels.size()),
+                            reinterpret_cast<const jbyte*>(pixels.data()));
+    return out;
 }
 
 }  // extern "C"

@@ -44,6 +44,13 @@ public final class HarnessMain {
         CASES.put("uiThread", HarnessMain::uiThread);
         CASES.put("hammer", HarnessMain::hammer);
         CASES.put("backgroundWhileFraming", HarnessMain::backgroundWhileFraming);
+        CASES.put("framesMatchDriver", () -> FrameCases.matchDriver(1024, 768));
+        CASES.put("framesMatchDriverWide", () -> FrameCases.matchDriver(2400, 1080));
+        CASES.put("frameRefusals", FrameCases::refusals);
+        CASES.put("nativeDrawFrame", FrameCases::nativeDrawFrame);
+        CASES.put("drawWhilePausing", FrameCases::drawWhilePausing);
+        SeedCases.register(CASES);
+        HostMediaCases.register(CASES);
     }
 
     public static void main(String[] args) throws Exception {
@@ -74,6 +81,20 @@ public final class HarnessMain {
 
     static void checkEq(Object expected, Object actual, String what) {
         check(expected.equals(actual), what + ": expected " + expected + ", got " + actual);
+    }
+
+    /** Runs another case in a new JVM (another launch) with the same settings; its output. */
+    static String launch(String caseName) throws Exception {
+        List<String> command = new ArrayList<>();
+        command.add(ProcessHandle.current().info().command().orElse("java"));
+        command.addAll(java.lang.management.ManagementFactory.getRuntimeMXBean().getInputArguments());
+        command.addAll(List.of("-cp", System.getProperty("java.class.path"),
+                               HarnessMain.class.getName(), caseName));
+        Process child = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String out = new String(child.getInputStream().readAllBytes()).trim();
+        check(child.waitFor() == 0, caseName + " ran in another launch: " + out);
+        check(!out.contains("WARNING in native method"), "no JNI misuse in " + caseName + ": " + out);
+        return out;
     }
 
     static void frames(int n) {
