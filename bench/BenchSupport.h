@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Navigation.h"
+#include "driver/Monkey.h"
+#include "driver/Session.h"
 #include "engine/base/Trace.h"
 
 namespace bench {
@@ -20,6 +23,22 @@ namespace bench {
 inline std::string assetDir() {
     const char* chosen = std::getenv("MAPLEDAY_BENCH_ASSETS");
     return chosen && *chosen ? chosen : MAPLEDAY_ASSETS_DIR;
+}
+
+// A session on that pack, drawn or not.
+inline driver::SessionSetup setupOnPack(bool render) {
+    driver::SessionSetup setup;
+    setup.assets = assetDir();
+    setup.render = render;
+    return setup;
+}
+
+// The registered screens a monkey run did not reach, each after a space; empty when none.
+inline std::string screensNotReached(const driver::MonkeyReport& report) {
+    std::string missed;
+    for (const app::ScreenEntry& entry : app::screens())
+        if (!report.screens.count(entry.name)) missed += std::string(" ") + entry.name;
+    return missed;
 }
 
 inline bool& failed() {

@@ -2,13 +2,15 @@
 // load, further stretches of the same length should leave the heap where it was (a few bytes
 // per event at most, not a record of every event). A run that does not get round the screens
 // fails instead of measuring an idle game.
-#include <malloc.h>
-
+// MonkeyMemoryFlat: after 100,000 events that visited every screen, live heap and resident set
+// on the settled title screen, and again after 1,000,000 events in all, logic-only and drawn;
+// goal: within 2 % (the drawn run takes about two hours on one core).
 #include <sstream>
 
 #include "BenchSupport.h"
 #include "app/Navigation.h"
 #include "driver/EventLog.h"
+#include "driver/MemoryUse.h"
 #include "driver/Monkey.h"
 #include "driver/Session.h"
 #include "engine/base/Log.h"
@@ -23,16 +25,12 @@ size_t heapOnTheTitleScreen(driver::Session& session) {
     app::goTo("Main_Screen");
     session.wait(3);
     engine::Director::instance().textures().removeUnused();
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;  // small blocks in use, and the big ones mapped apart
+    return driver::liveBytes();
 }
 
 void MonkeyHeapGrowth(benchmark::State& state) {
     const long events = state.range(0);
-    driver::SessionSetup setup;
-    setup.assets = bench::assetDir();
-    setup.render = false;
-    driver::Session session(setup);
+    driver::Session session(bench::setupOnPack(false));
     driver::EventLog log;  // as `--monkey` runs: the event log listens, without a file
     log.install();
     std::ostringstream out, err;
@@ -53,6 +51,39 @@ void MonkeyHeapGrowth(benchmark::State& state) {
     state.counters["heap_MB_end"] = double(end) / (1 << 20);
 }
 BENCHMARK(MonkeyHeapGrowth)->Arg(20000)->Iterations(3)->Unit(benchmark::kSecond);
+
+void MonkeyMemoryFlat(benchmark::State& state) {
+    constexpr long kWarmUp = 100000, kAll = 1000000;
+    driver::Session session(bench::setupOnPack(state.range(0) == 1));
+    driver::EventLog log;
+    log.install();
+    std::ostringstream out, err;
+    const driver::MonkeyReport warmUp = driver::runMonkey(session, log, 5, kWarmUp, out, err);
+    if (const std::string missed = bench::screensNotReached(warmUp); !missed.empty())
+        return bench::fail(state, "the warm-up did not reach" + missed);
+    if (warmUp.faults) return bench::fail(state, "the warm-up ran into a fault");
+    const double liveStart = double(heapOnTheTitleScreen(session));
+    const double residentStart = double(driver::residentBytes());
+    for (auto _ : state) {
+        out.str({});
+        if (driver::runMonkey(session, log, 6, kAll - kWarmUp, out, err).faults)
+            return bench::fail(state, "the run ran into a fault");
+    }
+    const double liveEnd = double(heapOnTheTitleScreen(session));
+    const double residentEnd = double(driver::residentBytes());
+    state.counters["live_MB_100k"] = liveStart / (1 << 20);
+    state.counters["live_MB_1M"] = liveEnd / (1 << 20);
+    state.counters["live_change_%"] = 100 * (liveEnd - liveStart) / liveStart;
+    state.counters["rss_MB_100k"] = residentStart / (1 << 20);
+    state.counters["rss_MB_1M"] = residentEnd / (1 << 20);
+    state.counters["rss_change_%"] = 100 * (residentEnd - residentStart) / residentStart;
+}
+BENCHMARK(MonkeyMemoryFlat)
+    ->ArgName("drawn")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

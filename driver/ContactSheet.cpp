@@ -55,4 +55,10 @@ engine::Surface contactSheet(const std::vector<engine::Surface>& frames,
     return sheet;
 }
 
+engine::Surface sheetTile(const engine::Surface& frame, SheetLayout layout) {
+    layout.columns = 1;
+    layout.gap = 0;
+    return contactSheet({frame}, {}, layout);
+}
+
 }  // namespace driver

@@ -19,5 +19,8 @@ struct SheetLayout {
 // to the tile. A title too long for the tile is set smaller, then cut.
 engine::Surface contactSheet(const std::vector<engine::Surface>& frames,
                              const std::vector<std::string>& titles = {}, SheetLayout layout = {});
+// A frame scaled to the tile it gets on a sheet of that layout, to be kept instead of the frame
+// until the sheet is made.
+engine::Surface sheetTile(const engine::Surface& frame, SheetLayout layout = {});
 
 }  // namespace driver

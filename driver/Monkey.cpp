@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
+#include <iomanip>
 #include <optional>
 #include <random>
 #include <thread>
@@ -16,6 +16,7 @@
 #include "app/Navigation.h"
 #include "driver/CrashGuard.h"
 #include "driver/EventLog.h"
+#include "driver/MemoryUse.h"
 #include "driver/MonkeyExplorer.h"
 #include "driver/NodeDump.h"
 #include "driver/NodeQuery.h"
@@ -38,12 +39,7 @@ std::function<void(Session&)>& startHook() {
     return hook;
 }
 
-double residentMemoryMb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    if (!(statm >> size >> resident)) return 0;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+double residentMemoryMb() { return double(residentBytes()) / (1024.0 * 1024.0); }
 
 class Monkey {
   public:
@@ -339,7 +335,9 @@ MonkeyReport runMonkey(Session& session, EventLog& log, uint32_t seed, long coun
         if (limits.progressEvery > 0 && i % limits.progressEvery == 0)
             err << "monkey: " << i << " of " << count << " events, " << report.screens.size()
                 << " screens, " << (fault.empty() ? 0 : 1) << " faults, "
-                << long(std::lround(residentMemoryMb())) << " MB" << std::endl;
+                << long(std::lround(residentMemoryMb())) << " MB, " << std::fixed
+                << std::setprecision(1) << double(liveBytes()) / (1024.0 * 1024.0) << " MB live"
+                << std::defaultfloat << std::endl;
     }
     session.setFrameObservers({}, {});
     report.ways = monkey.explorer().waysOut();

@@ -58,6 +58,10 @@ class Session {
 
     // The current frame, drawn now.
     const engine::Surface& currentFrame();
+    // Bytes of the surface frames are drawn into and of what the compositor keeps beside it.
+    size_t surfaceBytes() const {
+        return surface_.pixels.capacity() * sizeof(uint32_t) + compositor_.heldBytes();
+    }
     // Frames drawn whole instead of only what changed (for comparisons).
     void setDamageTracking(bool on) { compositor_.setDamageTracking(on); }
     // Writes the current frame as a PNG. Fails when rendering is off.

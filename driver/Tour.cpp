@@ -69,9 +69,11 @@ class Tour {
         auto path = std::filesystem::path(options_.out) /
                     (number + ("_" + screen) + (state.empty() ? "" : "_" + state) + ".png");
         titles_.push_back(number + (" " + screen) + ": " + (state.empty() ? "start" : state));
-        frames_.push_back(session.currentFrame());
+        const engine::Surface& frame = session.currentFrame();
+        frames_.push_back(sheetTile(frame));  // the sheet's tile, not the frame: a tour of
+                                              // many pictures keeps little
         std::string error;
-        if (!engine::writeScreenshot(frames_.back(), path.string(), &error)) {
+        if (!engine::writeScreenshot(frame, path.string(), &error)) {
             result_.error = error;
             return;
         }

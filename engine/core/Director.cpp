@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/base/SceneEnds.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +39,7 @@ void endScene(Scene* scene) {
     if (!scene) return;
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();
+    noteSceneEnd();
 }
 
 void announceRunning(const Scene* scene) {
@@ -109,6 +115,17 @@ void Director::stepFrame(double dt) {
         advanceTransition(dt);
     }
     AutoreleasePool::drain();
+    if (sceneEnded_) {
+        // The pictures only the screen that left showed go with it (the new one has taken what
+        // it shares by now); the next screen to use one loads it again.
+        sceneEnded_ = false;
+        textures_.removeUnused();
+#if defined(__GLIBC__)
+        // and what the C library keeps of what the old screen freed (in every thread's arena,
+        // not only at the heap's top) goes back to the system too
+        malloc_trim(0);
+#endif
+    }
 }
 
 // --- scenes ----------------------------------------------------------------------------------
@@ -164,6 +181,7 @@ void Director::applyPendingScene() {
         s.running = next;
         s.inputBlocked = false;
         endScene(old.get());
+        if (old) sceneEnded_ = true;
         next->onEnter();
         announceRunning(next.get());
         return;
@@ -194,6 +212,7 @@ void Director::finishTransition() {
     s.kind = TransitionKind::None;
     s.inputBlocked = s.pending && s.pendingKind != TransitionKind::None;
     endScene(old.get());
+    if (old) sceneEnded_ = true;
     announceRunning(s.running.get());
 }
 
@@ -264,6 +283,7 @@ void Director::reset() {
     s.store.reset();
     resetMissingAssets();
     paused_ = false;
+    sceneEnded_ = false;
     time_ = 0;
     frames_ = 0;
     frameInterval_ = 1.0 / 60;

@@ -3,7 +3,8 @@
 // texture cache, audio and the store. The game calls it from the main thread only.
 //
 // Frame: input is delivered between frames; `stepFrame` applies a pending scene replacement,
-// runs timers, then actions, then gives back autoreleased objects. Drawing is the front door's
+// runs timers, then actions, then gives back autoreleased objects; after a change of screen the
+// texture cache drops the textures nothing uses any more. Drawing is the front door's
 // job (render/Compositor) after each step.
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,7 @@ class Director {
     double time_ = 0;
     uint64_t frames_ = 0;
     bool paused_ = false;
+    bool sceneEnded_ = false;  // a scene left this frame: its pictures can go
     Scheduler scheduler_;
     ActionRunner actions_;
     EventDispatcher events_;

@@ -59,88 +59,18 @@ inline void narrow(double start, double step, double inverse, double lo, double 
 constexpr int kBorder = 4, kMostPaddedSide = 64;
 constexpr size_t kMostKeptTexels = size_t(2) << 20;  // all kept copies together: 8 MB
 
-// The copies of the images drawn last are kept, by identity (a stroke prints one stamp a
-// thousand times, a particle system one texture). A small image of unknown identity is copied
-// for the draw alone, when that pays. A bigger one, whose rim is a smaller part of it, is copied
-// only when seen again unchanged (a picture drawn frame after frame), never while its texels
-// change from one draw to the next.
-struct PaddedCopy {
-    ImageIdentity identity;
-    int width = 0, height = 0;
-    uint64_t lastUse = 0;
-    std::vector<uint32_t> pixels;
-    Image image{};
+}  // namespace
 
-    void release() { *this = {}; }
-};
+namespace detail {
+// The image with a border of kBorder transparent texels on every side, kept from an earlier
+// draw or made for this one (AffineBlit.cpp, whatever code draws the rows), or null when drawing
+// from the image itself pays better.
+const uint32_t* borderedCopy(const uint32_t* pixels, int width, int height,
+                             const ImageIdentity& identity, const ClipBox& box,
+                             const ClipBox& clip);
+}  // namespace detail
 
-void fillPadded(PaddedCopy& c, const Image& img) {
-    const int w = img.width + 2 * kBorder, h = img.height + 2 * kBorder;
-    c.pixels.assign(size_t(w) * h, 0);
-    for (int y = 0; y < img.height; ++y)
-        std::copy_n(img.pixels + size_t(y) * img.width, img.width,
-                    c.pixels.data() + size_t(y + kBorder) * w + kBorder);
-    c.width = img.width, c.height = img.height;
-    c.image = {c.pixels.data(), w, h};
-}
-
-const Image* padded(const Image& img, const ImageIdentity& identity, const ClipBox& box,
-                    const ClipBox& clip) {
-    const bool small = img.width <= kMostPaddedSide && img.height <= kMostPaddedSide;
-    const size_t texels = size_t(img.width + 2 * kBorder) * size_t(img.height + 2 * kBorder);
-    if (identity.serial == 0) {
-        if (!small) return nullptr;
-        // a clip box beside the draw meets none of it (two negative sides are no area)
-        const int64_t drawn =
-            int64_t(std::max(0, std::min(box.x1, clip.x1) - std::max(box.x0, clip.x0))) *
-            std::max(0, std::min(box.y1, clip.y1) - std::max(box.y0, clip.y0));
-        // copying costs a fraction of drawing a pixel: worth it unless the drawing is much
-        // smaller
-        if (int64_t(texels) > 2 * drawn) return nullptr;
-        thread_local PaddedCopy once;
-        fillPadded(once, img);
-        return &once.image;
-    }
-    // room for the frames of an animation drawn together (twenty smoke puffs) and more: with
-    // fewer slots than frames in use, each draw would make the copy it next evicts again
-    thread_local PaddedCopy kept[32];
-    thread_local ImageIdentity seen[8];  // big images drawn once, not copied yet
-    thread_local size_t nextSeen = 0;
-    thread_local uint64_t uses = 0;
-    for (PaddedCopy& c : kept)
-        if (c.identity == identity && c.width == img.width && c.height == img.height) {
-            c.lastUse = ++uses;
-            return &c.image;
-        }
-    if (!small) {
-        if (texels > kMostKeptTexels / 4) return nullptr;
-        ImageIdentity* at = std::find(std::begin(seen), std::end(seen), identity);
-        if (at == std::end(seen)) {
-            seen[nextSeen++ % std::size(seen)] = identity;
-            return nullptr;
-        }
-        *at = {};
-    }
-    const auto byUse = [](const PaddedCopy& a, const PaddedCopy& b) {
-        return a.lastUse < b.lastUse;
-    };
-    PaddedCopy& slot = *std::min_element(std::begin(kept), std::end(kept), byUse);
-    slot.release();
-    size_t total = 0;
-    for (const PaddedCopy& c : kept) total += c.pixels.size();
-    // room for the new copy: the least recently used others go
-    while (total + texels > kMostKeptTexels) {
-        PaddedCopy* victim = nullptr;
-        for (PaddedCopy& c : kept)
-            if (!c.pixels.empty() && (!victim || c.lastUse < victim->lastUse)) victim = &c;
-        if (!victim) break;
-        total -= victim->pixels.size();
-        victim->release();
-    }
-    fillPadded(slot, img);
-    slot.identity = identity, slot.lastUse = ++uses;
-    return &slot.image;
-}
+namespace {
 
 // Where a row's quick pixels lie: `count` pixels from `out`, the first at texel `u`, `v`.
 struct Run {
@@ -458,7 +388,10 @@ void blitRowsFor(const PixelBuffer& target, const uint32_t* source, int sourceWi
     opacity = std::min(opacity, 256u);
     const auto channel = [&](uint8_t c) { return (c * opacity + 127) / 255; };
     const Scale scale{channel(tint.b), channel(tint.g), channel(tint.r), opacity};
-    const Image* pad = padded(img, identity, box, clip);
+    const uint32_t* copy =
+        detail::borderedCopy(source, sourceWidth, sourceHeight, identity, box, clip);
+    const Image bordered{copy, sourceWidth + 2 * kBorder, sourceHeight + 2 * kBorder};
+    const Image* pad = copy ? &bordered : nullptr;
     switch (op) {
         case BlitOp::Over:
             blitRows<BlitOp::Over>(target, img, pad, m, box, clip, scale);

@@ -227,13 +227,15 @@ struct Compositor::Impl {
     // write different pixels, each pixel as drawing it alone would. The painter's clip is
     // `region` again afterwards.
     static constexpr int kBands = 8;
+    bool splitLast = false;  // the last frame was drawn by two threads
     Occlusion secondOcclusion;
     std::vector<int64_t> rowCost;  // scratch
     std::vector<int> bandEdges;    // scratch: kBands + 1 rows
     void drawSplit(PixmanPainter& painter, const pixman_box32_t& area, pixman_region32_t* region,
                    size_t end, size_t held = 0) {
         SecondDrawer* second = SecondDrawer::get();
-        if (!second || !splitRows(area, end)) return draw(painter, area, region, end, held);
+        splitLast = second && splitRows(area, end);
+        if (!splitLast) return draw(painter, area, region, end, held);
         std::atomic<int> next{0};
         const auto drawBands = [&](PixmanPainter& p, Occlusion& o) {
             for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < kBands;) {
@@ -446,6 +448,9 @@ void Compositor::setTwoThreadsFrom(int64_t pixels) { Impl::splitFrom = pixels; }
 
 long Compositor::lastDrawnPixels() const { return impl_->drawnPixels; }
 
+size_t Compositor::heldBytes() const {
+    return impl_->backdrop.pixels.capacity() * sizeof(uint32_t);
+}
 const std::vector<PixelBox>& Compositor::lastDrawnBoxes() const { return impl_->drawnBoxes; }
 
 void Compositor::renderFrame(Surface& surface) {
@@ -497,6 +502,9 @@ void Compositor::renderFrame(Surface& surface) {
     }
     s.width = surface.width;
     s.height = surface.height;
+    // a frame drawn whole draws much: the second drawer wakes while the frame is collected
+    if (SecondDrawer* second = SecondDrawer::get(); second && (!sameSurface || s.splitLast))
+        second->wake();
     s.collect(scene, design);
     const uint64_t changesBeforeDrawing = drawChanges();
     const pixman_box32_t everything{0, 0, surface.width, surface.height};

@@ -44,6 +44,8 @@ class Compositor {
     static constexpr int64_t kTwoThreadsFrom = 400'000;  // the default
     // Pixels the last renderFrame drew (0 when nothing had changed).
     long lastDrawnPixels() const;
+    // Bytes it keeps beside the surface (the copy of layers that stay as they are).
+    size_t heldBytes() const;
     // Where the last renderFrame may have changed the surface, in boxes that do not overlap:
     // the damage (even when that was drawn as a whole frame), the whole surface when it held
     // no earlier frame of the scene or a transition runs, none when nothing had changed.

@@ -19,15 +19,17 @@ bool twoCores() {
     return CPU_COUNT(&set) >= 2;
 }
 
+// Spins while `state` is `value`, for a while: true when it changed.
+bool spinWhile(const std::atomic<uint32_t>& state, uint32_t value) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (int i = 0; state.load(std::memory_order_acquire) == value; ++i)
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) return false;
+    return true;
+}
+
 // Waits until `state` is no longer `value`: spinning a while, then sleeping.
 void waitWhile(std::atomic<uint32_t>& state, uint32_t value) {
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    for (int i = 0; state.load(std::memory_order_acquire) == value; ++i) {
-        if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) {
-            state.wait(value, std::memory_order_acquire);
-            return;
-        }
-    }
+    if (!spinWhile(state, value)) state.wait(value, std::memory_order_acquire);
 }
 
 }  // namespace
@@ -43,6 +45,12 @@ SecondDrawer::~SecondDrawer() {
     state_.store(kQuit, std::memory_order_release);
     state_.notify_one();
     thread_.join();
+}
+
+void SecondDrawer::wake() {
+    uint32_t idle = kIdle;
+    if (state_.compare_exchange_strong(idle, kAwake, std::memory_order_relaxed))
+        state_.notify_one();
 }
 
 void SecondDrawer::start(std::function<void()> job) {
@@ -72,6 +80,12 @@ void SecondDrawer::loop() {
             job_();
             state_.store(kDone, std::memory_order_release);
             state_.notify_one();
+            continue;
+        }
+        if (state == kAwake) {
+            // a job may come: spin a while for it, then sleep as if idle
+            if (!spinWhile(state_, kAwake))
+                state_.compare_exchange_strong(state, kIdle, std::memory_order_relaxed);
             continue;
         }
         if (state != kOffered) waitWhile(state_, state);  // idle, or done until it is seen

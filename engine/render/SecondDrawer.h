@@ -19,6 +19,9 @@ class SecondDrawer {
     // core (its CPU affinity, as `taskset` sets it).
     static SecondDrawer* get();
 
+    // Tells the second thread a job may come soon, so that it is awake when it does (waking
+    // a sleeping thread takes tens of microseconds, a good part of a frame).
+    void wake();
     // Offers `job` to the second thread. finish() returns once the job has run, or at once
     // when the thread had not begun it (then it never runs). One job at a time.
     void start(std::function<void()> job);
@@ -31,7 +34,7 @@ class SecondDrawer {
   private:
     SecondDrawer();
     void loop();
-    enum State : uint32_t { kIdle, kOffered, kRunning, kDone, kQuit };
+    enum State : uint32_t { kIdle, kAwake, kOffered, kRunning, kDone, kQuit };
     std::atomic<uint32_t> state_{kIdle};
     std::function<void()> job_;
     std::thread thread_;

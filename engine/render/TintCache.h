@@ -1,6 +1,7 @@
 #pragma once
 // Tinted copies of textures, kept by (texture serial, version, tint) so a tinted sprite costs
-// one copy when it first shows, not one per frame. Copies unused for a while are dropped.
+// one copy when it first shows, not one per frame. Copies unused for a while are dropped, and
+// all of them once another scene has left (SceneEnds.h).
 #include <pixman.h>
 
 #include <cstddef>
@@ -39,6 +40,7 @@ class TintCache {
     Entries* entries_;
     uint64_t frame_ = 0;
     uint64_t copiesMade_ = 0;
+    uint64_t sceneEnds_ = 0;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ class Label : public Node {
     bool init(const std::string& text, const std::string& font, float size, Size box,
               TextAlign align);
     const char* typeName() const override { return "Label"; }
+    const Texture* picture() const override { return rendered_; }
 
     void setText(const std::string& text);
     const std::string& text() const { return text_; }

@@ -20,6 +20,7 @@ namespace engine {
 
 class Action;
 class Painter;
+class Texture;
 class Scene;
 
 class Node : public Ref {
@@ -32,6 +33,9 @@ class Node : public Ref {
     virtual const char* typeName() const { return "Node"; }
     // The image file the node shows, empty when it shows none.
     virtual std::string imageName() const { return {}; }
+    // The picture it holds to draw (a sprite's texture, a label's text), null when none: what
+    // the memory figures count.
+    virtual const Texture* picture() const { return nullptr; }
 
     // --- tree -------------------------------------------------------------------------------
     void addChild(Node* child);

@@ -175,6 +175,8 @@ ParticleSystem* ParticleSystem::createGalaxy(int particleCount) {
     return system;
 }
 
+const Texture* ParticleSystem::picture() const { return state_->texture.get(); }
+
 void ParticleSystem::setTexture(Texture* texture) {
     state_->texture = texture;
     changed();

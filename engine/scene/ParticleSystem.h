@@ -19,6 +19,7 @@ class ParticleSystem : public Node {
     static ParticleSystem* createGalaxy(int particleCount);
     const char* typeName() const override { return "Particles"; }
     std::string imageName() const override { return file_; }
+    const Texture* picture() const override;
 
     void setTexture(Texture* texture);
     void setTexture(const std::string& file);

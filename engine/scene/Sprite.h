@@ -18,6 +18,7 @@ class Sprite : public Node {
 
     const char* typeName() const override { return "Sprite"; }
     std::string imageName() const override;
+    const Texture* picture() const override { return texture_.get(); }
 
     // Swaps the image through the texture cache; content size follows the new texture.
     void setTexture(const std::string& file);

@@ -18,6 +18,11 @@ class TextureCache {
     void removeUnused();                           // drops textures nothing else holds
     void removeAll();
     size_t count() const { return textures_.size(); }
+    // Calls `visit` with every cached texture (memory figures).
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (const auto& entry : textures_) visit(*entry.second);
+    }
 
   private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;

@@ -1,7 +1,6 @@
 // The monkey: a scene that is no known screen, a crash turned into a report and status 3, every
 // registered screen reached, the summary per screen, and memory that stays flat.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <csignal>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include "app/Navigation.h"
 #include "driver/CrashGuard.h"
 #include "driver/EventLog.h"
+#include "driver/MemoryUse.h"
 #include "driver/Monkey.h"
 #include "driver/Session.h"
 #include "engine/core/Director.h"
@@ -154,7 +154,7 @@ double settledHeapMb(driver::Session& session) {
     session.frames(10);
     engine::Director::instance().textures().removeAll();
     session.frame();
-    return double(mallinfo2().uordblks) / (1024 * 1024);
+    return double(driver::liveBytes()) / (1024 * 1024);
 }
 
 TEST(Monkey, MemoryStaysFlat) {

@@ -19,7 +19,8 @@ seed=${SOAK_SEED:-$(($(date +%s) % 100000))}
 # quarantine (kept small here) and screens first seen late, so only gross growth counts; the
 # unit test Monkey.MemoryStaysFlat measures the live heap exactly.
 grow_limit=${SOAK_MEMORY_MB:-96}
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=32}
+# Leaks are checked as each run ends; the program carries the suppressions (tests/lsan.supp).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 out=build/soak/$(date -u +%Y%m%d-%H%M%S)
@@ -56,7 +57,7 @@ run_part() {
   for ((k = 0; k < jobs; k++)); do
     wait "${pids[$k]}"
     local status=$?
-    if ((status != 0)) || grep -q 'runtime error\|ERROR: AddressSanitizer' "$out/$name-$k.err"; then
+    if ((status != 0)) || grep -q 'runtime error\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer' "$out/$name-$k.err"; then
       failed=1
       echo "soak $name: FAULT in run $k, seed $((seed + k)), exit $status; the end of its report:"
       grep -v '^monkey: [0-9]* of' "$out/$name-$k.err" | tail -40 | sed 's/^/  | /'

@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 #include "engine/assets/AssetSource.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/texture/ImageDecoder.h"
 #include "engine/texture/TextureCache.h"
 
@@ -110,3 +113,32 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyTexturesHeldElsewhere) {
 }
 
 }  // namespace
+
+// After a change of screen the director's cache keeps only what the new screen uses: a picture
+// both screens show stays the same texture, one only the old screen showed is dropped once the
+// old scene has gone (at once, or when a transition ends).
+TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
+    Director& director = Director::instance();
+    const auto sceneShowing = [](std::initializer_list<const char*> files) {
+        Scene* scene = Scene::create();
+        for (const char* file : files) scene->addChild(Sprite::create(file));
+        return scene;
+    };
+    for (const TransitionKind kind : {TransitionKind::None, TransitionKind::Fade}) {
+        SCOPED_TRACE(kind == TransitionKind::None ? "at once" : "through a fade");
+        director.runWithScene(sceneShowing({"a.png", "b.png"}));
+        director.stepFrame(1.0 / 60);
+        Texture* shared = director.textures().find("b.png");
+        ASSERT_NE(shared, nullptr);
+        director.replaceScene(sceneShowing({"b.png"}), kind,
+                              kind == TransitionKind::None ? 0 : 0.1f);
+        director.stepFrame(1.0 / 60);
+        if (kind != TransitionKind::None) {
+            EXPECT_NE(director.textures().find("a.png"), nullptr) << "still shown in the fade";
+            for (int i = 0; i < 10; ++i) director.stepFrame(1.0 / 60);
+        }
+        EXPECT_EQ(director.textures().find("a.png"), nullptr);
+        EXPECT_EQ(director.textures().find("b.png"), shared);
+        director.reset();
+    }
+}

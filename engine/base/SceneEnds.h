@@ -1,0 +1,16 @@
+#pragma once
+// A count of the scenes that have left the director. Caches of images made from pictures
+// (tinted and bordered copies) start afresh when it moves: the pictures of a screen that left
+// are gone or no longer shown, and the new screen's copies are made in its first frames.
+#include <cstdint>
+
+namespace engine {
+
+inline uint64_t& sceneEndCounter() {
+    static uint64_t count = 0;  // main thread only, like the tree
+    return count;
+}
+inline void noteSceneEnd() { ++sceneEndCounter(); }
+inline uint64_t sceneEnds() { return sceneEndCounter(); }
+
+}  // namespace engine
