@@ -1,6 +1,7 @@
 // mapleday: the headless driver and the tour; the window and the asset command run in
 // mapleday-desktop beside this program (they need SDL2 and FFmpeg), started only when asked
-// for, so a headless run never loads those libraries.
+// for, so a headless run never loads those libraries. A build without the desktop program (a
+// cross build) writes the asset pack itself; its check then decodes no sounds.
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetPack.h"
 #include "driver/Driver.h"
 #include "driver/Help.h"
 
@@ -41,5 +43,9 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "tour") return driver::runTour({args.begin() + 1, args.end()});
     for (const auto& a : args)
         if (a == "--headless") return driver::runHeadless(args);
+#ifdef MAPLEDAY_NO_DESKTOP
+    if (!args.empty() && args[0] == "assets")
+        return assets::runAssetsCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+#endif
     return runDesktopProgram(argv);  // the window, or the asset command
 }

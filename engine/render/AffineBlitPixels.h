@@ -27,17 +27,21 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {  // w: weight of b, 0
     return rb | ag;
 }
 
-using blit::addSaturated;
-using blit::mulDiv255;
+// The filtered pixel from its four taps: the column first, then across, each step truncated,
+// as the SSE2 and wider code take them, so every processor gets the same values.
+inline uint32_t bilinearPortable(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11,
+                                 uint32_t fx, uint32_t fy) {
+    return lerp(lerp(p00, p10, fy), lerp(p01, p11, fy), fx);
+}
 
 template <BlitOp op>
 inline void blend(uint32_t& d, uint32_t s) {
     if constexpr (op == BlitOp::Over)
-        d = s + mulDiv255(d, 255 - (s >> 24));
+        d = blit::over(s, d);
     else if constexpr (op == BlitOp::OutReverse)
-        d = mulDiv255(d, 255 - (s >> 24));
+        d = blit::mulDiv255(d, 255 - (s >> 24));
     else
-        d = addSaturated(d, s);
+        d = blit::addSaturated(d, s);
 }
 
 struct Image {
@@ -113,7 +117,7 @@ inline void drawInside(uint32_t& d, const Image& img, int32_t u, int32_t v, cons
                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + img.width)), fx, fy),
         scale);
 #else
-    uint32_t s = lerp(lerp(row[0], row[1], fx), lerp(row[img.width], row[img.width + 1], fx), fy);
+    uint32_t s = bilinearPortable(row[0], row[1], row[img.width], row[img.width + 1], fx, fy);
     if (!scale.identity()) s = scale.apply(s);
     blend<op>(d, s);
 #endif
@@ -452,7 +456,7 @@ inline void drawRim(uint32_t& d, const Image& img, int32_t u, int32_t v, const S
                          _mm_set_epi32(0, 0, int(p11), int(p10)), fx, fy),
                 scale);
 #else
-    uint32_t s = lerp(lerp(p00, p01, fx), lerp(p10, p11, fx), fy);
+    uint32_t s = bilinearPortable(p00, p01, p10, p11, fx, fy);
     if (!scale.identity()) s = scale.apply(s);
     blend<op>(d, s);
 #endif

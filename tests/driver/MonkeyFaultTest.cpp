@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "DeathTestStyle.h"
 #include "SceneFixture.h"
 #include "driver/Driver.h"
 #include "driver/Monkey.h"
@@ -89,7 +90,7 @@ TEST(MonkeyFaults, AFrameWellUnderTheLimitIsNoFault) {
 
 // The watchdog and the crash guard end the process themselves.
 TEST(MonkeyFaultsDeathTest, AHungFrameIsReportedAndExits3) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    useThreadsafeDeathTests();
     engine::setMinimumLogLevel(engine::LogLevel::Error);
     EXPECT_EXIT(
         runProgram(inNextFrame([] { sleepFor(60); })), testing::ExitedWithCode(3),
@@ -97,7 +98,7 @@ TEST(MonkeyFaultsDeathTest, AHungFrameIsReportedAndExits3) {
 }
 
 TEST(MonkeyFaultsDeathTest, ACrashIsReportedAndExits3) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    useThreadsafeDeathTests();
     engine::setMinimumLogLevel(engine::LogLevel::Error);
     EXPECT_EXIT(runProgram(inNextFrame([] { std::raise(SIGSEGV); })), testing::ExitedWithCode(3),
                 "crashed \\(signal 11\\) at event 1, seed 3(.|\n)*last events:\n  1 ");

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "DeathTestStyle.h"
 #include "SceneFixture.h"
 #include "app/Navigation.h"
 #include "driver/CrashGuard.h"
@@ -175,7 +176,7 @@ TEST(Monkey, MemoryStaysFlat) {
 }
 
 TEST(MonkeyDeathTest, ACrashPrintsTheSeedAndLastEventsAndExitsWith3) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    useThreadsafeDeathTests();
     EXPECT_EXIT(
         {
             driver::crash::install(42);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Layer.h"
@@ -45,6 +47,23 @@ TEST(Transform, RotationIsClockwiseAndInvertible) {
     const Vec2 back = m.inverted().apply(m.apply({3, 4}));
     EXPECT_NEAR(back.x, 3, 1e-4);
     EXPECT_NEAR(back.y, 4, 1e-4);
+}
+
+// Where the processor has a fused multiply-add (arm64 always, x86-64 with AVX-512 code) the
+// compiler may use it for a * x + c * y, and a node or a pixel then lands a float's last bit
+// elsewhere than on a baseline x86-64: each product must be rounded on its own everywhere.
+TEST(Transform, EveryProductIsRoundedOnItsOwn) {
+    // inputs the compiler cannot fold away, where fusing either product changes the sum
+    volatile float a = 0x1.999c3ap-1f, c = 0x1.333094p-1f, x = 0x1.ed147ap+6f, y = 0x1.417958p+8f;
+    volatile float ax = a * x, cy = c * y;
+    const float rounded = ax + cy;
+    ASSERT_EQ(rounded, 0x1.237f18p+8f);
+    ASSERT_NE(std::fma(a, x, cy), rounded);
+    ASSERT_NE(std::fma(c, y, ax), rounded);
+    const AffineTransform t{a, 0, c, 1, 0, 0};
+    EXPECT_EQ(t.apply({x, y}).x, rounded);
+    const AffineTransform moved{1, 0, 0, 1, x, y};
+    EXPECT_EQ(moved.then(t).tx, rounded) << "a translation carried through a turn";
 }
 
 class NodeGeometry : public EngineTest {};

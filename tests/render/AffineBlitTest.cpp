@@ -3,6 +3,7 @@
 #include "RenderTestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/render/AffineBlit.h"
+#include "engine/render/AffineBlitPixels.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -85,6 +86,51 @@ TEST(AffineBlitTest, MatchesPixmansBilinearDrawing) {
                                                      int(want[i] >> shift & 0xff)));
             EXPECT_LE(worst, 3);
         }
+    }
+}
+
+// One pixel's filter and "over" against their arithmetic written out channel by channel: the
+// column first, then across, each truncated; then pixman's rounding. x86-64 draws with the SSE2
+// code, arm64 with the portable code, and both must give exactly these values.
+TEST(AffineBlitTest, OnePixelArithmeticIsTheSameOnEveryProcessor) {
+    const auto channel = [](uint32_t p, int c) { return p >> (8 * c) & 0xff; };
+    const auto want = [&](const uint32_t* taps, uint32_t fx, uint32_t fy, uint32_t d) {
+        uint32_t s[4], out = 0;
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t left =
+                (channel(taps[0], c) * (256 - fy) + channel(taps[2], c) * fy) >> 8;
+            const uint32_t right =
+                (channel(taps[1], c) * (256 - fy) + channel(taps[3], c) * fy) >> 8;
+            s[c] = (left * (256 - fx) + right * fx) >> 8;
+        }
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t t = channel(d, c) * (255 - s[3]) + 128;
+            out |= std::min(255u, s[c] + ((t + (t >> 8)) >> 8)) << (8 * c);
+        }
+        return out;
+    };
+    const auto premultiplied = [] {
+        const uint32_t a = random32() & 0xff;
+        return a << 24 | (random32() % (a + 1)) << 16 | (random32() % (a + 1)) << 8 |
+               random32() % (a + 1);
+    };
+    const Scale none{256, 256, 256, 256};
+    seedRandom(5);
+    for (int i = 0; i < 20000; ++i) {
+        // a 2 x 2 image: its four pixels are the taps of every point inside it
+        const uint32_t taps[4] = {premultiplied(), premultiplied(), premultiplied(),
+                                  premultiplied()};
+        const Image image{taps, 2, 2};
+        const uint32_t fx = random32() & 0xff, fy = random32() & 0xff, d = premultiplied();
+        const int32_t u = int32_t(fx << 8), v = int32_t(fy << 8);
+        const uint32_t expected = want(taps, fx, fy, d);
+        uint32_t inside = d, rim = d, portable = d;
+        drawInside<BlitOp::Over>(inside, image, u, v, none);
+        drawRim<BlitOp::Over>(rim, image, u, v, none);
+        blend<BlitOp::Over>(portable, bilinearPortable(taps[0], taps[1], taps[2], taps[3], fx, fy));
+        ASSERT_EQ(inside, expected) << i;
+        ASSERT_EQ(rim, expected) << i;
+        ASSERT_EQ(portable, expected) << i;
     }
 }
 
