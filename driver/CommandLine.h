@@ -82,23 +82,23 @@ bool parseCommandLine(const std::vector<std::string>& args,
                       const std::vector<OptionSpec<Options>>& table, Options& out,
                       std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec<Options>* spec = nullptr;
+        const OptionSpec<Options>* option = nullptr;
         for (const auto& row : table)
-            if (args[i] == row.name) spec = &row;
-        if (!spec) {
+            if (args[i] == row.name) option = &row;
+        if (!option) {
             error = detail::unknownOption(args[i]);
             return false;
         }
         std::string value;
-        if (spec->value) {
+        if (option->value) {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = detail::missingValue(spec->name);
+                error = detail::missingValue(option->name);
                 return false;
             }
             value = args[++i];
         }
-        if (auto why = spec->set(out, value)) {
-            error = spec->value ? detail::badValue(spec->name, value, *why) : *why;
+        if (auto why = option->set(out, value)) {
+            error = option->value ? detail::badValue(option->name, value, *why) : *why;
             return false;
         }
     }
