@@ -47,7 +47,8 @@ public final class LumoraNative {
      * buffer is not direct, is read-only or smaller than stride x height, the stride is too
      * small or {@code changed} is shorter than 4; each such refusal is logged once.
      */
-    public static native boolean drawFrame(java.nio.ByteBuffer pixels, int strideBytes, int[] changed);
+    public static native boolean drawFrame(java.nio.ByteBuffer pixels, int strideBytes,
+                                           int[] changed);
     public static native void touchesBegan(int[] ids, float[] xs, float[] ys);
     public static native void touchesMoved(int[] ids, float[] xs, float[] ys);
     public static native void touchesEnded(int[] ids, float[] xs, float[] ys);

@@ -13,6 +13,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.stream.Stream;
 import javax.imageio.ImageIO;
 import org.lumora.lib.LumoraNative;
@@ -113,7 +114,8 @@ final class FrameCases {
             BufferedImage image = ImageIO.read(png);
             check(image != null, "the driver wrote " + png);
             if (image == null) return;
-            checkEq(width + "x" + height, image.getWidth() + "x" + image.getHeight(), png.getName());
+            checkEq(width + "x" + height, image.getWidth() + "x" + image.getHeight(),
+                    png.getName());
             int[] argb = image.getRGB(0, 0, width, height, null, 0, width);
             byte[] now = bytes();
             int mismatches = 0;
@@ -140,12 +142,13 @@ final class FrameCases {
             for (String line : JOURNEY)
                 script.add(line.startsWith("shot ") ? line + ".png" : line);
             Files.write(dir.resolve("journey.txt"), script, StandardCharsets.UTF_8);
-            Process driver = new ProcessBuilder(System.getProperty("mapleday.program"), "--headless",
-                                                "--seed", "1", "--size", width + "x" + height,
-                                                "--assets", System.getProperty("mapleday.assets"),
-                                                "--script", "journey.txt")
-                                 .directory(dir.toFile()).redirectErrorStream(true).start();
-            String output = new String(driver.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+            Process driver =
+                new ProcessBuilder(System.getProperty("mapleday.program"), "--headless", "--seed",
+                                   "1", "--size", width + "x" + height, "--assets",
+                                   System.getProperty("mapleday.assets"), "--script", "journey.txt")
+                    .directory(dir.toFile()).redirectErrorStream(true).start();
+            String output =
+                new String(driver.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
             checkEq(0, driver.waitFor(), "the driver's exit status; it said: " + output);
 
             LumoraNative.setSeed(1);
@@ -213,9 +216,11 @@ final class FrameCases {
                 fill(good, PADDING);  // under the read-only view too
                 fill(r.pixels(), PADDING);
                 Arrays.fill(r.changed(), -7);
-                check(!LumoraNative.drawFrame(r.pixels(), r.stride(), r.changed()), r.name() + " refused");
+                check(!LumoraNative.drawFrame(r.pixels(), r.stride(), r.changed()),
+                      r.name() + " refused");
                 check(untouched(r.pixels(), PADDING), r.name() + ": nothing written");
-                check(Arrays.stream(r.changed()).allMatch(v -> v == -7), r.name() + ": changed left alone");
+                check(Arrays.stream(r.changed()).allMatch(v -> v == -7),
+                      r.name() + ": changed left alone");
             }
         int[] changed = new int[4];
         check(LumoraNative.drawFrame(good, stride, changed), "then a good buffer is drawn");
@@ -227,8 +232,8 @@ final class FrameCases {
         System.err.print(log);
         List<String> lines = log.lines().filter(l -> l.contains("drawFrame refused")).toList();
         checkEq(7, lines.size(), "one log line for each kind of refusal, met twice: " + lines);
-        for (String kind : List.of("not started", "not a direct buffer", "read-only", "smaller than",
-                                   "stride", "no buffer", "fewer than 4"))
+        for (String kind : List.of("not started", "not a direct buffer", "read-only",
+                                   "smaller than", "stride", "no buffer", "fewer than 4"))
             check(lines.stream().anyMatch(l -> l.contains(kind)), "a line says " + kind);
     }
 
@@ -260,11 +265,13 @@ final class FrameCases {
         checkEq("[0, 0, 1024, 768]", Arrays.toString(changed), "its own buffer is drawn whole");
         byte[] fromJava = new byte[stride * h];
         java.get(0, fromJava);
-        for (int y = 0; y < h; ++y)
-            if (!Arrays.equals(drawn, y * stride, y * stride + w * 4, fromJava, y * stride, y * stride + w * 4)) {
+        for (int y = 0; y < h; ++y) {
+            int from = y * stride, to = from + w * 4;
+            if (!Arrays.equals(drawn, from, to, fromJava, from, to)) {
                 check(false, "row " + y + " differs between the two");
                 break;
             }
+        }
         check(Probe.drawFrameNative(w, h, stride, false, changed) != null, "again");
         checkEq("[0, 0, 0, 0]", Arrays.toString(changed), "nothing changed");
         // the title screen's next change: a part of it
@@ -274,10 +281,12 @@ final class FrameCases {
         }
         check(changed[2] > 0 && changed[3] > 0 && (changed[2] < w || changed[3] < h),
               "the title screen's animation changed a part: " + Arrays.toString(changed));
-        int[][] refused = {{w + 1, h, stride}, {w, h - 1, stride}, {w, h, w * 4 - 1}, {w, h, stride}};
+        int[][] refused = {
+            {w + 1, h, stride}, {w, h - 1, stride}, {w, h, w * 4 - 1}, {w, h, stride}};
         for (int i = 0; i < refused.length; ++i) {
             Arrays.fill(changed, -7);
-            check(Probe.drawFrameNative(refused[i][0], refused[i][1], refused[i][2], i == 3, changed) == null,
+            int[] r = refused[i];
+            check(Probe.drawFrameNative(r[0], r[1], r[2], i == 3, changed) == null,
                   "refused: " + Arrays.toString(refused[i]) + (i == 3 ? " without a buffer" : ""));
             checkEq("[-7, -7, -7, -7]", Arrays.toString(changed), "changed left alone");
         }
@@ -290,7 +299,7 @@ final class FrameCases {
         ByteBuffer pixels = ByteBuffer.allocateDirect(w * h * 4);
         int[] changed = new int[4];
         int rounds = Integer.getInteger("mapleday.rounds", 200);
-        java.util.concurrent.atomic.AtomicBoolean done = new java.util.concurrent.atomic.AtomicBoolean();
+        AtomicBoolean done = new AtomicBoolean();
         Thread ui = new Thread(() -> {
             for (int i = 0; i < rounds; ++i) {
                 LumoraNative.pause();

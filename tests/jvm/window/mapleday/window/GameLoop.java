@@ -43,10 +43,10 @@ final class GameLoop implements Runnable {
 
     /** UI thread: to the background and back. Acts at once; the frames stop meanwhile. */
     synchronized void setBackground(boolean on) {
-        if (frameLimit > 0) return;  // a counted run (the smoke test) runs its frames whatever the focus
+        if (frameLimit > 0) return;  // a counted run (the smoke test) ignores the focus
         if (on == background || !running) return;
         background = on;
-        System.out.println(on ? "window host: to the background" : "window host: to the foreground");
+        System.out.println("window host: to the " + (on ? "background" : "foreground"));
         if (on) LumoraNative.pause();
         else LumoraNative.resume();
         notifyAll();

@@ -37,12 +37,14 @@ final class GameView extends JComponent {
     void post(IntBuffer frame, int width, int height, int stride, int[] changed) {
         int x = changed[0], y0 = changed[1], w = changed[2], h = changed[3];
         synchronized (lock) {
-            if (image.getWidth() != width || image.getHeight() != height) resizeImage(width, height);
+            if (image.getWidth() != width || image.getHeight() != height)
+                resizeImage(width, height);
             if (row.length < w) row = new int[w];
             for (int y = y0; y < y0 + h; ++y) {
                 frame.get(y * stride + x, row, 0, w);
                 int at = y * width + x;
-                for (int i = 0; i < w; ++i) shown[at + i] = row[i] >>> 8 | row[i] << 24;  // RGBA to ARGB
+                // R, G, B, A to A, R, G, B
+                for (int i = 0; i < w; ++i) shown[at + i] = row[i] >>> 8 | row[i] << 24;
             }
             posted += (long) w * h;
         }
