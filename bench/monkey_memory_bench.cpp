@@ -5,6 +5,7 @@
 // MonkeyMemoryFlat: after 100,000 events that visited every screen, live heap and resident set
 // on the settled title screen, and again after 1,000,000 events in all, logic-only and drawn;
 // goal: within 2 % (the drawn run takes about two hours on one core).
+#include <optional>
 #include <sstream>
 
 #include "BenchSupport.h"
@@ -12,6 +13,7 @@
 #include "driver/EventLog.h"
 #include "driver/MemoryUse.h"
 #include "driver/Monkey.h"
+#include "driver/NodeDump.h"
 #include "driver/Session.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -20,11 +22,17 @@
 namespace {
 
 // The same state after every stretch, so what one screen happens to hold is not counted: the
-// title screen, settled, with the textures nothing uses dropped.
-size_t heapOnTheTitleScreen(driver::Session& session) {
-    app::goTo("Main_Screen");
+// title screen, settled, with the textures nothing uses dropped. A change of screen the last
+// event asked for is made first, since another is refused while one is pending (the screen it
+// leads to would be measured instead). Nothing when the title screen is not what runs then.
+std::optional<size_t> heapOnTheTitleScreen(driver::Session& session) {
+    engine::Director& director = engine::Director::instance();
+    for (int i = 0; i < 10 && director.hasPendingScene(); ++i) session.frame();
+    if (!app::goTo("Main_Screen")) return std::nullopt;
     session.wait(3);
-    engine::Director::instance().textures().removeUnused();
+    if (driver::runningScreenClass() != "Main_Screen" || director.inTransition())
+        return std::nullopt;
+    director.textures().removeUnused();
     return driver::liveBytes();
 }
 
@@ -38,17 +46,18 @@ void MonkeyHeapGrowth(benchmark::State& state) {
     const driver::MonkeyReport warmUp = driver::runMonkey(session, log, seed++, events, out, err);
     if (warmUp.events < events || warmUp.screens.size() < 3 || warmUp.faults)
         return bench::fail(state, "the monkey did not get round the screens");
-    const size_t start = heapOnTheTitleScreen(session);
+    const std::optional<size_t> start = heapOnTheTitleScreen(session);
     long measured = 0;
     for (auto _ : state) {
         measured += driver::runMonkey(session, log, seed++, events, out, err).events;
         out.str({});
     }
-    const size_t end = heapOnTheTitleScreen(session);
+    const std::optional<size_t> end = heapOnTheTitleScreen(session);
+    if (!start || !end) return bench::fail(state, "the title screen could not be settled on");
     state.counters["heap_bytes/event"] =
-        (double(end) - double(start)) / double(std::max(measured, 1L));
-    state.counters["heap_MB_start"] = double(start) / (1 << 20);
-    state.counters["heap_MB_end"] = double(end) / (1 << 20);
+        (double(*end) - double(*start)) / double(std::max(measured, 1L));
+    state.counters["heap_MB_start"] = double(*start) / (1 << 20);
+    state.counters["heap_MB_end"] = double(*end) / (1 << 20);
 }
 BENCHMARK(MonkeyHeapGrowth)->Arg(20000)->Iterations(3)->Unit(benchmark::kSecond);
 
@@ -62,14 +71,18 @@ void MonkeyMemoryFlat(benchmark::State& state) {
     if (const std::string missed = bench::screensNotReached(warmUp); !missed.empty())
         return bench::fail(state, "the warm-up did not reach" + missed);
     if (warmUp.faults) return bench::fail(state, "the warm-up ran into a fault");
-    const double liveStart = double(heapOnTheTitleScreen(session));
+    const std::optional<size_t> settledStart = heapOnTheTitleScreen(session);
+    if (!settledStart) return bench::fail(state, "the title screen could not be settled on");
+    const double liveStart = double(*settledStart);
     const double residentStart = double(driver::residentBytes());
     for (auto _ : state) {
         out.str({});
         if (driver::runMonkey(session, log, 6, kAll - kWarmUp, out, err).faults)
             return bench::fail(state, "the run ran into a fault");
     }
-    const double liveEnd = double(heapOnTheTitleScreen(session));
+    const std::optional<size_t> settledEnd = heapOnTheTitleScreen(session);
+    if (!settledEnd) return bench::fail(state, "the title screen could not be settled on");
+    const double liveEnd = double(*settledEnd);
     const double residentEnd = double(driver::residentBytes());
     state.counters["live_MB_100k"] = liveStart / (1 << 20);
     state.counters["live_MB_1M"] = liveEnd / (1 << 20);

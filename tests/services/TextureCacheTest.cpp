@@ -4,6 +4,7 @@
 #include "engine/assets/AssetSource.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/render/TintCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/texture/ImageDecoder.h"
@@ -116,7 +117,8 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyTexturesHeldElsewhere) {
 
 // After a change of screen the director's cache keeps only what the new screen uses: a picture
 // both screens show stays the same texture, one only the old screen showed is dropped once the
-// old scene has gone (at once, or when a transition ends).
+// old scene has gone (at once, or when a transition ends). Tinted copies all go then too, with
+// no frame drawn after (a logic-only run draws none).
 TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
     Director& director = Director::instance();
     const auto sceneShowing = [](std::initializer_list<const char*> files) {
@@ -130,6 +132,8 @@ TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
         director.stepFrame(1.0 / 60);
         Texture* shared = director.textures().find("b.png");
         ASSERT_NE(shared, nullptr);
+        TintCache::shared().tinted(*shared, {255, 0, 0});
+        ASSERT_GT(TintCache::shared().size(), 0u);
         director.replaceScene(sceneShowing({"b.png"}), kind,
                               kind == TransitionKind::None ? 0 : 0.1f);
         director.stepFrame(1.0 / 60);
@@ -139,6 +143,7 @@ TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
         }
         EXPECT_EQ(director.textures().find("a.png"), nullptr);
         EXPECT_EQ(director.textures().find("b.png"), shared);
+        EXPECT_EQ(TintCache::shared().size(), 0u);
         director.reset();
     }
 }
