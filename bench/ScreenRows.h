@@ -89,10 +89,11 @@ inline bool settle(driver::Session& session, const Row& row, driver::EventLog& l
     return true;
 }
 
-// A game running the row's screen, settled, not drawing (the benchmark draws); null with `why`
-// set when that cannot be had.
+// A game running the row's screen, settled, not drawing (the benchmark draws), with every picture
+// it asked for found; null with `why` set when that cannot be had.
 inline std::unique_ptr<driver::Session> startRow(const Row& row, driver::EventLog& log,
                                                  std::string& why) {
+    MissingAssets missing;
     driver::SessionSetup setup;
     setup.assets = assetDir();
     setup.render = false;
@@ -104,6 +105,10 @@ inline std::unique_ptr<driver::Session> startRow(const Row& row, driver::EventLo
     }
     session->wait(0.1);
     if (!settle(*session, row, log, why)) return nullptr;
+    if (!missing.files().empty()) {
+        why = "missing " + *missing.files().begin();
+        return nullptr;
+    }
     return session;
 }
 

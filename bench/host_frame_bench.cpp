@@ -32,14 +32,11 @@ std::vector<Result> results;
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void HostFrameCosts(benchmark::State& state, const bench::Row& row) {
-    bench::MissingAssets missing;
     driver::EventLog log;
     std::string why;
     const std::unique_ptr<driver::Session> game = bench::startRow(row, log, why);
     if (!game) return bench::fail(state, row.name + ": " + why);
     driver::Session& session = *game;
-    if (!missing.files().empty())
-        return bench::fail(state, row.name + ": missing " + *missing.files().begin());
 
     const engine::Size size = engine::Director::instance().surfaceSize();
     const int width = int(size.width), height = int(size.height), stride = width * 4;

@@ -7,7 +7,9 @@
 namespace engine {
 
 inline uint64_t& sceneEndCounter() {
-    static uint64_t count = 0;  // main thread only, like the tree
+    // Moved by the main thread between frames; the second drawing thread reads it only while
+    // a frame is drawn, after the hand-over of that frame's bands, which orders the two.
+    static uint64_t count = 0;
     return count;
 }
 inline void noteSceneEnd() { ++sceneEndCounter(); }
