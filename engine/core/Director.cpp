@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SceneEnds.h"
 #include "engine/base/Trace.h"
+#include "engine/render/AffineBlit.h"
 #include "engine/render/TintCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -121,9 +122,11 @@ void Director::stepFrame(double dt) {
         // it shares by now); the next screen to use one loads it again.
         sceneEnded_ = false;
         textures_.removeUnused();
-        // tinted copies too, now: a screen that tints nothing (or a run that draws no frames)
-        // would otherwise keep the old screen's until its next tinted draw
+        // tinted and bordered copies too, now: a screen that tints or turns nothing (or a run
+        // that draws no frames) would otherwise keep the old screen's until its next such draw;
+        // the second drawing thread's own go at its next turned draw
         TintCache::shared().clear();
+        releaseKeptCopies();
 #if defined(__GLIBC__)
         // and what the C library keeps of what the old screen freed (in every thread's arena,
         // not only at the heap's top) goes back to the system too

@@ -110,6 +110,19 @@ const uint32_t* detail::borderedCopy(const uint32_t* pixels, int width, int heig
     return slot.pixels.data();
 }
 
+void releaseKeptCopies() {
+    KeptCopies& store = keptCopies();
+    store = {};
+    store.sceneEnds = sceneEnds();
+}
+
+size_t keptCopyTexels() {
+    const KeptCopies& store = keptCopies();
+    size_t texels = store.once.pixels.size();
+    for (const PaddedCopy& copy : store.kept) texels += copy.pixels.size();
+    return texels;
+}
+
 bool affineCodeRuns(AffineCode code) {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool avx2 = __builtin_cpu_supports("avx2");

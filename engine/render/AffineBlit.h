@@ -5,6 +5,7 @@
 // image are transparent, pixel centres are sampled, as pixman does. pixman's general path does the
 // same work about four times slower for small turned images (drawing-board stamps, spinning
 // sprites), which is why this exists.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Color.h"
@@ -42,6 +43,12 @@ void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWid
                 int sourceHeight, const AffineTransform& surfaceToTexel, const ClipBox& box,
                 const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white(),
                 ImageIdentity identity = {});
+
+// Drops the calling thread's kept bordered copies (a scene has ended: the pictures they were
+// made from are gone or no longer shown). The copies of another thread go at its next draw.
+void releaseKeptCopies();
+// Texels the calling thread keeps in bordered copies.
+size_t keptCopyTexels();
 
 // The code blitAffine runs is the widest the processor has; every one gives the same pixels.
 // Each can be asked for, so tests can hold them against the baseline (SSE2) code; one the

@@ -4,6 +4,7 @@
 #include "engine/assets/AssetSource.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/render/AffineBlit.h"
 #include "engine/render/TintCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +16,18 @@ namespace {
 using namespace engine;
 using services_test::ScratchDir;
 using services_test::TraceRecorder;
+
+// A turned draw of a picture, as a stamp or a spinning sprite is drawn, which keeps a bordered
+// copy of it for the next.
+void drawTurnedAndKept(const Texture& picture) {
+    std::vector<uint32_t> target(16 * 16);
+    const ClipBox whole{0, 0, 16, 16};
+    const AffineTransform toTexel =
+        AffineTransform::rotationClockwise(30).then(AffineTransform::translation(8, 8)).inverted();
+    blitAffine({target.data(), 16, 16}, picture.pixels(), picture.width(), picture.height(),
+               toTexel, whole, whole, BlitOp::Over, 256, Color3B::white(),
+               {picture.serial(), picture.version(), 0});
+}
 
 class TextureCacheTest : public ::testing::Test {
   protected:
@@ -117,8 +130,8 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyTexturesHeldElsewhere) {
 
 // After a change of screen the director's cache keeps only what the new screen uses: a picture
 // both screens show stays the same texture, one only the old screen showed is dropped once the
-// old scene has gone (at once, or when a transition ends). Tinted copies all go then too, with
-// no frame drawn after (a logic-only run draws none).
+// old scene has gone (at once, or when a transition ends). Tinted and bordered copies all go then
+// too, with no frame drawn after (a logic-only run draws none).
 TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
     Director& director = Director::instance();
     const auto sceneShowing = [](std::initializer_list<const char*> files) {
@@ -134,6 +147,8 @@ TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
         ASSERT_NE(shared, nullptr);
         TintCache::shared().tinted(*shared, {255, 0, 0});
         ASSERT_GT(TintCache::shared().size(), 0u);
+        drawTurnedAndKept(*shared);
+        ASSERT_GT(keptCopyTexels(), 0u);
         director.replaceScene(sceneShowing({"b.png"}), kind,
                               kind == TransitionKind::None ? 0 : 0.1f);
         director.stepFrame(1.0 / 60);
@@ -144,6 +159,7 @@ TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
         EXPECT_EQ(director.textures().find("a.png"), nullptr);
         EXPECT_EQ(director.textures().find("b.png"), shared);
         EXPECT_EQ(TintCache::shared().size(), 0u);
+        EXPECT_EQ(keptCopyTexels(), 0u);
         director.reset();
     }
 }
