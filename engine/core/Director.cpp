@@ -123,8 +123,7 @@ void Director::stepFrame(double dt) {
         sceneEnded_ = false;
         textures_.removeUnused();
         // tinted and bordered copies too, now: a screen that tints or turns nothing (or a run
-        // that draws no frames) would otherwise keep the old screen's until its next such draw;
-        // the second drawing thread's own go at its next turned draw
+        // that draws no frames) would otherwise keep the old screen's until its next such draw
         TintCache::shared().clear();
         releaseKeptCopies();
 #if defined(__GLIBC__)

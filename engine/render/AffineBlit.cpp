@@ -1,5 +1,8 @@
 #include "engine/render/AffineBlit.h"
 
+#include <mutex>
+#include <vector>
+
 #include "engine/base/PixelStorage.h"
 #include "engine/base/SceneEnds.h"
 #include "engine/render/AffineBlitRows.h"
@@ -32,9 +35,29 @@ struct KeptCopies {
     uint64_t sceneEnds = 0;  // when they were made: all go when another scene has left
 };
 
+// Every drawing thread's store, so that a change of screen can drop them all between frames
+// (kept for the whole process: a thread may end after the program's statics are gone).
+std::mutex storesLock;
+std::vector<KeptCopies*>& stores() {
+    static auto* all = new std::vector<KeptCopies*>;
+    return *all;
+}
+
+struct ThreadCopies {
+    KeptCopies copies;
+    ThreadCopies() {
+        const std::lock_guard lock(storesLock);
+        stores().push_back(&copies);
+    }
+    ~ThreadCopies() {
+        const std::lock_guard lock(storesLock);
+        std::erase(stores(), &copies);
+    }
+};
+
 KeptCopies& keptCopies() {
-    thread_local KeptCopies copies;
-    return copies;
+    thread_local ThreadCopies mine;
+    return mine.copies;
 }
 
 void fillPadded(PaddedCopy& c, const Image& img) {
@@ -111,15 +134,20 @@ const uint32_t* detail::borderedCopy(const uint32_t* pixels, int width, int heig
 }
 
 void releaseKeptCopies() {
-    KeptCopies& store = keptCopies();
-    store = {};
-    store.sceneEnds = sceneEnds();
+    const std::lock_guard lock(storesLock);
+    for (KeptCopies* store : stores()) {
+        *store = {};
+        store->sceneEnds = sceneEnds();
+    }
 }
 
 size_t keptCopyTexels() {
-    const KeptCopies& store = keptCopies();
-    size_t texels = store.once.pixels.size();
-    for (const PaddedCopy& copy : store.kept) texels += copy.pixels.size();
+    const std::lock_guard lock(storesLock);
+    size_t texels = 0;
+    for (const KeptCopies* store : stores()) {
+        texels += store->once.pixels.size();
+        for (const PaddedCopy& copy : store->kept) texels += copy.pixels.size();
+    }
     return texels;
 }
 

@@ -44,10 +44,10 @@ void blitAffine(const PixelBuffer& target, const uint32_t* source, int sourceWid
                 const ClipBox& clip, BlitOp op, uint32_t opacity, Color3B tint = Color3B::white(),
                 ImageIdentity identity = {});
 
-// Drops the calling thread's kept bordered copies (a scene has ended: the pictures they were
-// made from are gone or no longer shown). The copies of another thread go at its next draw.
+// Drops every thread's kept bordered copies (a scene has ended: the pictures they were made
+// from are gone or no longer shown). Only between frames, while no thread draws.
 void releaseKeptCopies();
-// Texels the calling thread keeps in bordered copies.
+// Texels all threads keep in bordered copies; also only between frames.
 size_t keptCopyTexels();
 
 // The code blitAffine runs is the widest the processor has; every one gives the same pixels.

@@ -1,5 +1,8 @@
 #include <pixman.h>
 
+#include <future>
+#include <thread>
+
 #include "RenderTestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/render/AffineBlit.h"
@@ -255,6 +258,36 @@ TEST(AffineBlitTest, KeptCopiesFollowTheImagesIdentity) {
             }
         }
     }
+}
+
+// A change of screen drops the copies every drawing thread keeps, not only the caller's: the
+// second drawing thread may draw nothing turned for a long while after.
+TEST(AffineBlitTest, ReleasingDropsEveryThreadsKeptCopies) {
+    std::vector<uint32_t> picture(20 * 20, 0xff336699u), target(32 * 32);
+    const ClipBox whole{0, 0, 32, 32};
+    const AffineTransform toTexel = AffineTransform::rotationClockwise(20)
+                                        .then(AffineTransform::translation(16, 16))
+                                        .inverted();
+    const auto drawKept = [&](uint64_t serial) {
+        blitAffine({target.data(), 32, 32}, picture.data(), 20, 20, toTexel, whole, whole,
+                   BlitOp::Over, 256, Color3B::white(), {serial, 1, 0});
+    };
+    releaseKeptCopies();
+    std::promise<void> drawn, done;
+    std::thread other([&] {
+        drawKept(901);
+        drawn.set_value();
+        done.get_future().wait();
+    });
+    drawn.get_future().wait();
+    const size_t othersOnly = keptCopyTexels();
+    EXPECT_GT(othersOnly, 0u);
+    drawKept(902);
+    EXPECT_GT(keptCopyTexels(), othersOnly);
+    releaseKeptCopies();
+    EXPECT_EQ(keptCopyTexels(), 0u);
+    done.set_value();
+    other.join();
 }
 
 }  // namespace
