@@ -8,7 +8,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/base/SceneEnds.h"
 #include "engine/base/Trace.h"
 #include "engine/render/AffineBlit.h"
 #include "engine/render/TintCache.h"
@@ -41,7 +40,13 @@ void endScene(Scene* scene) {
     if (!scene) return;
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();
-    noteSceneEnd();
+}
+
+// Tinted and bordered copies of pictures, every drawing thread's: scenes end only here,
+// between frames, so no copy of a screen that left is drawn or kept past its end.
+void dropPictureCopies() {
+    TintCache::shared().clear();
+    releaseKeptCopies();
 }
 
 void announceRunning(const Scene* scene) {
@@ -122,10 +127,7 @@ void Director::stepFrame(double dt) {
         // it shares by now); the next screen to use one loads it again.
         sceneEnded_ = false;
         textures_.removeUnused();
-        // tinted and bordered copies too, now: a screen that tints or turns nothing (or a run
-        // that draws no frames) would otherwise keep the old screen's until its next such draw
-        TintCache::shared().clear();
-        releaseKeptCopies();
+        dropPictureCopies();
 #if defined(__GLIBC__)
         // and what the C library keeps of what the old screen freed (in every thread's arena,
         // not only at the heap's top) goes back to the system too
@@ -284,6 +286,7 @@ void Director::reset() {
     actions_.clear();
     events_.clear();
     textures_.removeAll();
+    dropPictureCopies();
     AutoreleasePool::drain();
     s.audio.reset();
     s.store.reset();

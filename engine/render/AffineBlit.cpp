@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/base/PixelStorage.h"
-#include "engine/base/SceneEnds.h"
 #include "engine/render/AffineBlitRows.h"
 
 namespace engine {
@@ -31,8 +30,7 @@ struct KeptCopies {
     ImageIdentity seen[8];  // big images drawn once, not copied yet
     size_t nextSeen = 0;
     uint64_t uses = 0;
-    PaddedCopy once;         // the copy for one draw
-    uint64_t sceneEnds = 0;  // when they were made: all go when another scene has left
+    PaddedCopy once;  // the copy for one draw
 };
 
 // Every drawing thread's store, so that a change of screen can drop them all between frames
@@ -78,10 +76,6 @@ const uint32_t* detail::borderedCopy(const uint32_t* pixels, int width, int heig
     const bool small = img.width <= kMostPaddedSide && img.height <= kMostPaddedSide;
     const size_t texels = size_t(img.width + 2 * kBorder) * size_t(img.height + 2 * kBorder);
     KeptCopies& store = keptCopies();
-    if (store.sceneEnds != sceneEnds()) {
-        store = {};
-        store.sceneEnds = sceneEnds();
-    }
     if (identity.serial == 0) {
         if (!small) return nullptr;
         // a clip box beside the draw meets none of it (two negative sides are no area)
@@ -135,10 +129,7 @@ const uint32_t* detail::borderedCopy(const uint32_t* pixels, int width, int heig
 
 void releaseKeptCopies() {
     const std::lock_guard lock(storesLock);
-    for (KeptCopies* store : stores()) {
-        *store = {};
-        store->sceneEnds = sceneEnds();
-    }
+    for (KeptCopies* store : stores()) *store = {};
 }
 
 size_t keptCopyTexels() {

@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "engine/base/PixelStorage.h"
-#include "engine/base/SceneEnds.h"
 #include "engine/texture/Texture.h"
 
 namespace engine {
@@ -56,11 +55,6 @@ TintCache::~TintCache() { delete entries_; }
 pixman_image_t* TintCache::tinted(const Texture& texture, Color3B t) {
     // both drawing threads may ask at once; entries stay put until endFrame()
     const std::lock_guard lock(entries_->lock);
-    // scenes end between frames: the first ask of a frame after that drops every copy
-    if (sceneEnds_ != sceneEnds()) {
-        entries_->map.clear();
-        sceneEnds_ = sceneEnds();
-    }
     Entry& entry = entries_->map[keyOf(texture, t)];
     entry.lastUse = frame_;
     const size_t count = size_t(texture.width()) * size_t(texture.height());

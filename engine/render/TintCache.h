@@ -1,7 +1,7 @@
 #pragma once
 // Tinted copies of textures, kept by (texture serial, version, tint) so a tinted sprite costs
 // one copy when it first shows, not one per frame. Copies unused for a while are dropped, and
-// all of them once another scene has left (SceneEnds.h).
+// the director clears all of them when a scene has left.
 #include <pixman.h>
 
 #include <cstddef>
@@ -40,7 +40,6 @@ class TintCache {
     Entries* entries_;
     uint64_t frame_ = 0;
     uint64_t copiesMade_ = 0;
-    uint64_t sceneEnds_ = 0;
 };
 
 }  // namespace engine

@@ -131,7 +131,7 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsOnlyTexturesHeldElsewhere) {
 // After a change of screen the director's cache keeps only what the new screen uses: a picture
 // both screens show stays the same texture, one only the old screen showed is dropped once the
 // old scene has gone (at once, or when a transition ends). Tinted and bordered copies all go then
-// too, with no frame drawn after (a logic-only run draws none).
+// too, with no frame drawn after (a logic-only run draws none), and on a reset.
 TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
     Director& director = Director::instance();
     const auto sceneShowing = [](std::initializer_list<const char*> files) {
@@ -160,6 +160,11 @@ TEST_F(TextureCacheTest, AChangeOfScreenDropsWhatOnlyTheOldScreenUsed) {
         EXPECT_EQ(director.textures().find("b.png"), shared);
         EXPECT_EQ(TintCache::shared().size(), 0u);
         EXPECT_EQ(keptCopyTexels(), 0u);
+        // and when the director is reset, with the scenes it ends
+        TintCache::shared().tinted(*shared, {255, 0, 0});
+        drawTurnedAndKept(*shared);
         director.reset();
+        EXPECT_EQ(TintCache::shared().size(), 0u);
+        EXPECT_EQ(keptCopyTexels(), 0u);
     }
 }
