@@ -9,30 +9,17 @@
 #include <sstream>
 
 #include "BenchSupport.h"
-#include "app/Navigation.h"
 #include "driver/EventLog.h"
 #include "driver/MemoryUse.h"
 #include "driver/Monkey.h"
-#include "driver/NodeDump.h"
 #include "driver/Session.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/texture/TextureCache.h"
 
 namespace {
 
-// The same state after every stretch, so what one screen happens to hold is not counted: the
-// title screen, settled, with the textures nothing uses dropped. A change of screen the last
-// event asked for is made first, since another is refused while one is pending (the screen it
-// leads to would be measured instead). Nothing when the title screen is not what runs then.
+// Live heap on the settled title screen; nothing when the title screen is not what runs.
 std::optional<size_t> heapOnTheTitleScreen(driver::Session& session) {
-    engine::Director& director = engine::Director::instance();
-    for (int i = 0; i < 10 && director.hasPendingScene(); ++i) session.frame();
-    if (!app::goTo("Main_Screen")) return std::nullopt;
-    session.wait(3);
-    if (driver::runningScreenClass() != "Main_Screen" || director.inTransition())
-        return std::nullopt;
-    director.textures().removeUnused();
+    if (!driver::settleOnTheTitleScreen(session)) return std::nullopt;
     return driver::liveBytes();
 }
 

@@ -5,7 +5,12 @@
 
 #include <cstdio>
 
+#include "app/Navigation.h"
+#include "driver/NodeDump.h"
+#include "driver/Session.h"
 #include "engine/base/PixelStorage.h"
+#include "engine/core/Director.h"
+#include "engine/texture/TextureCache.h"
 
 namespace driver {
 
@@ -21,6 +26,16 @@ size_t residentBytes() {
 size_t liveBytes() {
     const struct mallinfo2 heap = mallinfo2();
     return heap.uordblks + heap.hblkhd + engine::mappedPixelBytes();
+}
+
+bool settleOnTheTitleScreen(Session& session) {
+    engine::Director& director = engine::Director::instance();
+    for (int i = 0; i < 10 && director.hasPendingScene(); ++i) session.frame();
+    if (!app::goTo("Main_Screen")) return false;
+    session.wait(3);
+    if (runningScreenClass() != "Main_Screen" || director.inTransition()) return false;
+    director.textures().removeUnused();
+    return true;
 }
 
 }  // namespace driver

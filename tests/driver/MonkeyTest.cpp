@@ -16,7 +16,6 @@
 #include "driver/Monkey.h"
 #include "driver/Session.h"
 #include "engine/core/Director.h"
-#include "engine/texture/TextureCache.h"
 
 namespace {
 
@@ -147,13 +146,10 @@ TEST(Monkey, TheSplashCountsAsReachedThoughItLeftBeforeTheMonkey) {
     EXPECT_NE(out.str().find("Birds_Puzzle: never reached"), std::string::npos) << out.str();
 }
 
-// Live heap once the game is back on the title screen with the texture cache emptied: what a
-// screen visited last or a cache holds does not count, what piles up does.
+// Live heap once the game is settled on the title screen: what a screen visited last or a
+// cache holds does not count, what piles up does.
 double settledHeapMb(driver::Session& session) {
-    app::goTo("Main_Screen");
-    session.frames(10);
-    engine::Director::instance().textures().removeAll();
-    session.frame();
+    EXPECT_TRUE(driver::settleOnTheTitleScreen(session));
     return double(driver::liveBytes()) / (1024 * 1024);
 }
 
